@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/collision/collision_api.h"
-#include "engine/engine_lists.h"
 #include "engine/ostrel.h"
+#include "engine/scene/engine_lists.h"
 
 namespace {
 

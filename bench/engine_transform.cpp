@@ -5,8 +5,8 @@
 // hierarchy refresh must do), and one 4×4 matrix-point product.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine_lists.h"
 #include "engine/ostrel.h"
+#include "engine/scene/engine_lists.h"
 
 namespace {
 

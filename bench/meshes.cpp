@@ -11,8 +11,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/engine_lists.h"
 #include "engine/ostrel.h"
+#include "engine/scene/engine_lists.h"
 
 namespace {
 

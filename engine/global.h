@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/object.h"
-#include "engine/collision_pair.h"
+#include "engine/collision/world/collision_pair.h"
 
 class TCamera;
 class TMesh;

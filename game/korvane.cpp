@@ -9,7 +9,6 @@
 #include "engine/ostrel.h"
 #include "game/scene.h"
 #include "media/resources.h"
-#include "platform/sdl_init.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
 #include "system/system.h"
@@ -64,7 +63,7 @@ int KorvaneMain() {
   StartModules();
   SetAppTitle("Korvane");
   if (!OpenDisplay()) {
-    std::fprintf(stderr, "korvane: cannot open an 800x600 OpenGL display: %s\n", PlatformLastError());
+    std::fprintf(stderr, "korvane: cannot open an 800x600 OpenGL display: %s\n", GraphicsErrorText().c_str());
     return 1;
   }
   const Scene scene = BuildScene();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/exit_handlers.h"
+#include "platform/sdl_init.h"
 #include "system/hook.h"
 #include "system/polled_input.h"
 #include "system/system.h"
@@ -244,3 +245,5 @@ void BumpGraphicsSeq() {
   GraphicsSeq_ = int(unsigned(GraphicsSeq_) + 1u);  // wraps without overflow
   if (GraphicsSeq_ == 0) GraphicsSeq_ = 1;
 }
+
+std::string GraphicsErrorText() { return PlatformLastError(); }

@@ -86,6 +86,9 @@ void SetGraphics(TGraphics* g);
 // depth full screen. Null when it cannot be opened; nothing else then changes.
 Ref<TGraphics> Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
 void EndGraphics();
+// Why the last display or context could not be opened, in the window system's
+// words, for the program's own message.
+std::string GraphicsErrorText();
 
 int GraphicsWidth();
 int GraphicsHeight();

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_lists.h"
-#include "engine/entity.h"
-#include "engine/pivot.h"
+#include "engine/scene/engine_lists.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/pivot.h"
 
 class EngineTest : public testing::Test {
  protected:

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/flat_overlay.h"
-#include "engine/flat_world.h"
+#include "engine/flat/flat_overlay.h"
+#include "engine/flat/flat_world.h"
 #include "graphics/graphics.h"
 #include "tests/support/temp_dir.h"
 

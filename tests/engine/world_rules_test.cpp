@@ -2,9 +2,9 @@
 // makes, anti-aliasing tables and the collision-rule table.
 #include <gtest/gtest.h>
 
-#include "engine/flat_entity.h"
+#include "engine/flat/flat_entity.h"
 #include "engine/global.h"
-#include "engine/hardware_info.h"
+#include "engine/render/hardware_info.h"
 #include "platform/gl_context.h"
 
 namespace {
