@@ -90,18 +90,53 @@ TEST_F(KorvaneProcess, ATerminationSignalEndsItWithStatusZero) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The game run for a few seconds with its sound going to a file: the picture
-// shows the score line over the scene and the tune comes out sample for sample.
+// Samples of the output that differ from the tune by more than a little: the
+// hit sound mixed over it. Both start at their first non-zero sample.
+size_t SamplesOffTheTune(const std::string& raw) {
+  const auto* out_samples = reinterpret_cast<const int16_t*>(raw.data());
+  const size_t out_count = raw.size() / 2;
+  size_t first = 0;
+  while (first < out_count && out_samples[first] == 0) ++first;
+  const EmbeddedFile tune = KorvaneGameFiles()[3];
+  const auto* tune_samples = reinterpret_cast<const int16_t*>(tune.data + 44);
+  size_t tune_first = 0;
+  while (tune_samples[tune_first] == 0) ++tune_first;
+  size_t differing = 0;
+  for (size_t i = 0; first + i < out_count && tune_first + i < tune.size / 2 - 22; ++i)
+    differing += std::abs(int(out_samples[first + i]) - int(tune_samples[tune_first + i])) > 64;
+  return differing;
+}
+
+// The game run with its sound going to a file until the ball has bounced: the
+// picture shows the score line over the scene, the tune comes out sample for
+// sample, and the hit sound is mixed over it.
 TEST(KorvaneRun, ShowsTheScoreLineAndPlaysTheTune) {
   TempDir dir;
   const std::string audio = dir.File("audio.raw"), shot = dir.File("shot.txt");
-  const std::string command =
-      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " " KORVANE_EXE +
-      " 2>/dev/null & pid=$!; timeout 20 xdotool search --sync --name '^Korvane$' >/dev/null;"
-      " sleep 2; import -window root -depth 8 -crop 64x16+398+8 txt:" +
-      shot + "; xdotool key Escape; wait $pid; echo status=$?";
-  const std::string out = Shell(command);
-  EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+  char* argv[] = {const_cast<char*>(KORVANE_EXE), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, KORVANE_EXE, nullptr, nullptr, argv, environ), 0);
+  const std::string window = Shell("timeout 20 xdotool search --sync --name '^Korvane$' | head -n1");
+  EXPECT_FALSE(window.empty()) << "no window titled Korvane appeared";
+
+  // The first serve from the fixed generator reaches the lower side line after
+  // about 43 frames. How long that takes depends on how busy the machine is,
+  // so wait for the hit sound (at most 30 s) rather than for a fixed time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  size_t differing = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    differing = SamplesOffTheTune(ReadWholeFile(audio));
+    if (differing > 2000) break;
+  }
+  Shell("import -window root -depth 8 -crop 64x16+398+8 txt:" + shot + "; xdotool key Escape");
+  const int status = WaitFor(pid, 10);
+  ASSERT_NE(status, -1) << "the game did not end after Escape";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(differing, 2000u) << "no hit sound over the tune";
 
   // The score line "0  VS  0" (or a goal later) starts at (398, 8): every pixel
   // the font sets for its first character, a digit, is pure white.
@@ -129,7 +164,8 @@ TEST(KorvaneRun, ShowsTheScoreLineAndPlaysTheTune) {
       if (font.data[r * 96 + ('V' - 32)] & (1 << b)) v_all = v_all && white_at(24 + b, r);
   EXPECT_TRUE(v_all);
 
-  // The tune: the output's first sound is the start of "hungry.wav".
+  // The tune: the output's first sound is the start of "hungry.wav". Before
+  // the first bounce nothing else sounds, so the samples agree exactly.
   const std::string raw = ReadWholeFile(audio);
   ASSERT_GT(raw.size(), 44100u * 4) << "less than a second of sound";
   const auto* out_samples = reinterpret_cast<const int16_t*>(raw.data());
@@ -141,18 +177,9 @@ TEST(KorvaneRun, ShowsTheScoreLineAndPlaysTheTune) {
   size_t tune_first = 0;
   while (tune_samples[tune_first] == 0) ++tune_first;
   ASSERT_LT(first + 8192, out_count);
-  // Before the first bounce nothing else sounds, so the samples agree exactly.
   int equal = 0;
   for (size_t i = 0; i < 8192; ++i) equal += out_samples[first + i] == tune_samples[tune_first + i];
   EXPECT_GT(equal, 8100) << "the output does not start with the tune";
-
-  // The first serve from the fixed generator reaches the lower side line after
-  // about 43 frames: from then on the hit sound is mixed over the tune.
-  size_t differing = 0;
-  for (size_t i = 0; first + i < out_count && tune_first + i < tune.size / 2 - 22; ++i) {
-    differing += std::abs(int(out_samples[first + i]) - int(tune_samples[tune_first + i])) > 64;
-  }
-  EXPECT_GT(differing, 2000u) << "no hit sound over the tune";
 }
 
 TEST(KorvaneProcessFailure, WithoutADisplayItSaysSoAndFails) {
