@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox imagemagick x11-utils xserver-xorg-core xserver-xorg-video-dummy
+  # the API reference (cmake --build build --target docs)
+  doxygen
 )
 
 missing=()

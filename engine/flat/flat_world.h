@@ -1,11 +1,12 @@
-// Flat functions for the world as a whole: the display, global render
-// settings, collision rules and the per-frame update and render.
+/// @file
+/// Flat functions for the world as a whole: the display, global render
+/// settings, collision rules and the per-frame update and render.
 #pragma once
 
 #include "engine/global.h"
 #include "engine/render/hardware_info.h"
 
-// Returns 1 when the display opened, 0 when it could not be opened.
+/// Returns 1 when the display opened, 0 when it could not be opened.
 inline int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60, int flags = -1) {
   return TGlobal::Graphics3D(width, height, depth, mode, rate, flags);
 }

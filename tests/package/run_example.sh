@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs one example program headless and checks what it made.
+# usage: run_example.sh window <exe> <window title> <screenshot.png>
+#          starts the program on $DISPLAY, waits for its window, lets it draw
+#          for a second, saves the window's picture, sends Escape and expects
+#          exit status 0 and a picture of more than a few colours.
+#        run_example.sh sound <exe> <raw output file>
+#          runs the program on SDL's disk audio driver and expects exit status
+#          0, sound on both channels, and the left one louder at the start.
+set -euo pipefail
+kind=$1
+exe=$2
+
+if [[ $kind == window ]]; then
+  title=$3
+  shot=$4
+  "$exe" &
+  pid=$!
+  if ! window=$(timeout 30 xdotool search --sync --name "^$title\$" | head -n1); then
+    kill "$pid" 2>/dev/null || true
+    echo "no window named '$title' appeared" >&2
+    exit 1
+  fi
+  sleep 1
+  import -window "$window" "$shot"
+  xdotool key --window "$window" Escape
+  # A window that missed the key press is still asked to quit by closing it.
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && xdotool windowclose "$window" 2>/dev/null || true
+  status=0
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || { echo "$exe ended with status $status" >&2; exit 1; }
+  colours=$(convert "$shot" -format %k info:)
+  echo "$title: $colours colours"
+  [[ $colours -gt 8 ]] || { echo "the picture of '$title' is blank ($colours colours)" >&2; exit 1; }
+elif [[ $kind == sound ]]; then
+  raw=$3
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$exe"
+  # peak <channel> [sox effect ...]: the channel's largest sample, 0..1.
+  peak() {
+    local channel=$1
+    shift
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n "$@" remix "$channel" stat 2>&1 |
+      awk '/Maximum amplitude/ {print $3}'
+  }
+  left=$(peak 1)
+  right=$(peak 2)
+  start_left=$(peak 1 trim 0 0.1)
+  start_right=$(peak 2 trim 0 0.1)
+  echo "peaks: left $left right $right; first 0.1 s: left $start_left right $start_right"
+  awk -v l="$left" -v r="$right" 'BEGIN { exit !(l > 0.1 && r > 0.1) }' ||
+    { echo "a channel stays silent" >&2; exit 1; }
+  # The tone starts panned hard left.
+  awk -v l="$start_left" -v r="$start_right" 'BEGIN { exit !(l > 0.1 && l > 2 * r) }' ||
+    { echo "the tone does not start on the left" >&2; exit 1; }
+else
+  echo "usage: run_example.sh window|sound ..." >&2
+  exit 2
+fi

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the window examples, runs each for a moment on a virtual X server and
+# saves its picture to docs/examples/<name>.png (the README shows them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j"$(nproc)" --target example_spinning_cube example_sliding_sphere
+mkdir -p docs/examples
+for entry in "spinning_cube:Spinning cube" "sliding_sphere:Sliding sphere"; do
+  name=${entry%%:*}
+  bash tools/with-xvfb.sh bash tests/package/run_example.sh window "build/examples/$name" "${entry#*:}" \
+    "docs/examples/$name.png"
+done
