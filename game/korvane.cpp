@@ -10,6 +10,7 @@
 #include "game/scene.h"
 #include "media/resources.h"
 #include "platform/sdl_init.h"
+#include "process/process_module.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
 #include "system/system.h"
@@ -34,6 +35,7 @@ void StartModules() {
   InitMixwellAudio();
   InitTimers();
   InitWavAudioLoader();
+  InitProcesses();
 }
 
 // Full screen at 800x600, 32 bits, 60 Hz; where the display cannot switch to
