@@ -8,6 +8,7 @@
 #include "core/core_module.h"
 #include "engine/ostrel.h"
 #include "game/scene.h"
+#include "joystick/joystick_module.h"
 #include "media/resources.h"
 #include "platform/sdl_init.h"
 #include "process/process_module.h"
@@ -35,6 +36,7 @@ void StartModules() {
   InitMixwellAudio();
   InitTimers();
   InitWavAudioLoader();
+  InitJoystick();
   InitProcesses();
 }
 
