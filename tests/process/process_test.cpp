@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "media/stream_helpers.h"
 #include "process/process_module.h"
 #include "tests/process/pipe_wait.h"
 
@@ -77,6 +78,30 @@ TEST_F(ProcessTest, PipeFeedsTheChildsInputAndErrReadsItsErrors) {
   EXPECT_EQ(WaitForLine(*sh->err), "oops");
   ASSERT_TRUE(WaitForEnd(*sh));
   EXPECT_EQ(sh->pipe->ReadLine(), "");
+}
+
+// The pipe is an ordinary stream: the whole-stream helpers read it to its end.
+TEST_F(ProcessTest, PipeReadsToTheEndAsAStream) {
+  Ref<TProcess> p = CreateProcess("seq 1 2000");
+  ASSERT_TRUE(p);
+  std::string expected;
+  for (int i = 1; i <= 2000; ++i) expected += std::to_string(i) + "\n";
+  const std::vector<unsigned char> bytes = LoadByteArray(p->pipe);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  EXPECT_TRUE(WaitForEnd(*p));
+}
+
+// A later child does not inherit the ends of an earlier child's pipes, so
+// closing the input of the first still reaches it as the end of its input.
+TEST_F(ProcessTest, LaterChildrenDoNotHoldEarlierPipes) {
+  Ref<TProcess> cat = CreateProcess("cat");
+  ASSERT_TRUE(cat);
+  Ref<TProcess> other = CreateProcess("sleep 30");
+  ASSERT_TRUE(other);
+  close(cat->pipe->writehandle);
+  cat->pipe->writehandle = TPipeStream::kNoHandle;
+  EXPECT_TRUE(WaitForEnd(*cat));
+  EXPECT_EQ(other->Status(), 1);
 }
 
 // What a program cannot run still gives a process, whose child ends at once.
