@@ -26,7 +26,8 @@ inline constexpr int kJoyButtons = 32;
 // The number of controllers listed (enumerating while there are none).
 // Failures of the platform are printed on the console.
 int PlatformJoyCount();
-// The controller's name; "" for a port without a controller.
+// The controller's name (valid until ForgetJoyDevices); "" for a port
+// without a controller.
 const char* JoyCName(int port);
 // Samples a listed port into buttons and axes[0..kJoyAxes-1]; does nothing
 // for any other port.
