@@ -8,7 +8,9 @@
 #include "core/core_module.h"
 #include "engine/ostrel.h"
 #include "game/scene.h"
+#include "joystick/joystick_module.h"
 #include "media/resources.h"
+#include "process/process_module.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
 #include "system/system.h"
@@ -33,6 +35,8 @@ void StartModules() {
   InitMixwellAudio();
   InitTimers();
   InitWavAudioLoader();
+  InitJoystick();
+  InitProcesses();
 }
 
 // Full screen at 800x600, 32 bits, 60 Hz; where the display cannot switch to
