@@ -32,6 +32,8 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitOggAudioLoader();
+  InitOpenALAudio();
   InitTimers();
   InitWavAudioLoader();
 }
