@@ -144,6 +144,10 @@ Ref<TAudioSample> TAudioSampleLoaderOGG::LoadAudioSample(TStream* stream) {
     sample = CreateAudioSample(int(frames), rate, channels == 1 ? SF_MONO16LE : SF_STEREO16LE);
   }
   const int err = sample ? Read_Ogg(decoder, sample->samples, sample->length * 2 * channels) : -2;
+  // The first bitstream's frames are all there only when its end-of-stream
+  // page has been read: a file cut short after a page boundary decodes
+  // cleanly, but to fewer frames than it was made with.
+  const bool ended = err == 0 && decoder->file.os.e_o_s;
   Read_Ogg(decoder, nullptr, 0);
-  return err == 0 ? sample : nullptr;
+  return ended ? sample : nullptr;
 }

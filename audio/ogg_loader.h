@@ -10,8 +10,9 @@
 //     bytes could possibly decode to (a packet of at least one byte yields at
 //     most 4096 frames), or a rate outside 1..1000000 Hz: null, before the
 //     sample is allocated;
-//   - data that ends before the promised frames are decoded, or a decoding
-//     error part way: null; the partly filled sample is dropped.
+//   - data that ends before the promised frames are decoded, a first
+//     bitstream without its end-of-stream page (a file cut short), or a
+//     decoding error part way: null; the partly filled sample is dropped.
 #pragma once
 
 #include <cstddef>

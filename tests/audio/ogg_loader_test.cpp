@@ -139,26 +139,27 @@ TEST_F(OggLoader, FramesClaimedBeyondTheDataGiveNull) {
   }
 }
 
-TEST_F(OggLoader, TruncatedFilesNeverHangAndNeverGiveWrongFrames) {
+TEST_F(OggLoader, TruncatedFilesGiveNullWithoutHanging) {
+  // Cut at many points, in the headers, between pages and inside them. A cut
+  // between pages would decode cleanly to fewer frames: the missing
+  // end-of-stream page tells.
   const std::string file = EncodeOgg(Tone(20000, 2, 44100), 2, 44100);
-  Ref<TAudioSample> full = Decode(file);
-  ASSERT_TRUE(full);
-  // Cuts inside the headers give null; later ones give null or the frames of
-  // the complete pages before the cut, exactly as the whole file decodes them.
-  int nulls = 0, shorter = 0;
+  ASSERT_TRUE(Decode(file));
   const auto start = std::chrono::steady_clock::now();
-  for (size_t cut = 1; cut < file.size(); cut += cut < 200 ? 7 : file.size() / 60) {
-    Ref<TAudioSample> s = Decode(file.substr(0, cut));
-    if (!s) {
-      ++nulls;
-      continue;
-    }
-    ++shorter;
-    ASSERT_LT(s->length, full->length) << cut;
-    EXPECT_EQ(std::memcmp(s->samples, full->samples, size_t(s->length) * 4), 0) << cut;
+  for (size_t cut = 0; cut < file.size(); cut += cut < 300 ? 7 : file.size() / 80) {
+    EXPECT_FALSE(Decode(file.substr(0, cut))) << cut;
   }
-  EXPECT_GT(nulls, 0);
+  // Every page boundary: "OggS" starts each page.
+  for (size_t at = file.find("OggS", 1); at != std::string::npos; at = file.find("OggS", at + 1)) {
+    EXPECT_FALSE(Decode(file.substr(0, at))) << at;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(OggLoader, EmptyStreamLoads) {
+  Ref<TAudioSample> s = Decode(EncodeOgg({}, 1, 22050));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->length, 0);
 }
 
 TEST_F(OggLoader, DecodeErrorPartWayGivesNull) {
