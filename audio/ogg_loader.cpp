@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "audio/audio_module.h"
@@ -25,6 +26,10 @@ constexpr int kMaxHertz = 1000000;
 constexpr int64_t kMaxFramesPerByte = 4096;
 
 OggSource& Source(void* source) { return *static_cast<OggSource*>(source); }
+
+struct CloseDecoder {
+  void operator()(OggDecoder* decoder) const { Read_Ogg(decoder, nullptr, 0); }
+};
 
 }  // namespace
 
@@ -121,7 +126,7 @@ int Read_Ogg(OggDecoder* decoder, void* buffer, int bytes) {
   while (bytes > 0) {
     int bitstream = 0;
     const long got = ov_read(&decoder->file, out, bytes, 0, 2, 1, &bitstream);
-    if (got < 0 || got > bytes) return -2;
+    if (got < 0) return -2;
     if (bitstream != 0) return -1;
     if (got == 0) return -2;  // the data ended before the promised frames
     out += got;
@@ -133,8 +138,8 @@ int Read_Ogg(OggDecoder* decoder, void* buffer, int bytes) {
 Ref<TAudioSample> TAudioSampleLoaderOGG::LoadAudioSample(TStream* stream) {
   int64_t frames = 0;
   int channels = 0, rate = 0;
-  OggDecoder* decoder =
-      Decode_Ogg(stream, OggStreamRead, OggStreamSeek, OggStreamClose, OggStreamTell, frames, channels, rate);
+  const std::unique_ptr<OggDecoder, CloseDecoder> decoder(Decode_Ogg(
+      stream, OggStreamRead, OggStreamSeek, OggStreamClose, OggStreamTell, frames, channels, rate));
   if (!decoder) return nullptr;
 
   Ref<TAudioSample> sample;
@@ -143,11 +148,9 @@ Ref<TAudioSample> TAudioSampleLoaderOGG::LoadAudioSample(TStream* stream) {
       frames <= most_frames && frames <= std::numeric_limits<int>::max()) {
     sample = CreateAudioSample(int(frames), rate, channels == 1 ? SF_MONO16LE : SF_STEREO16LE);
   }
-  const int err = sample ? Read_Ogg(decoder, sample->samples, sample->length * 2 * channels) : -2;
+  if (!sample || Read_Ogg(decoder.get(), sample->samples, sample->length * 2 * channels) != 0) return nullptr;
   // The first bitstream's frames are all there only when its end-of-stream
   // page has been read: a file cut short after a page boundary decodes
   // cleanly, but to fewer frames than it was made with.
-  const bool ended = err == 0 && decoder->file.os.e_o_s;
-  Read_Ogg(decoder, nullptr, 0);
-  return ended ? sample : nullptr;
+  return decoder->file.os.e_o_s ? sample : nullptr;
 }

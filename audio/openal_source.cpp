@@ -42,6 +42,8 @@ Ref<TOpenALSource> TOpenALSource::Create() {
   return source;
 }
 
+TOpenALSource::~TOpenALSource() = default;
+
 bool TOpenALSource::Live() const { return _id != 0 && _session != 0 && _session == session; }
 
 int TOpenALSource::Playing() const { return State(*this) == AL_PLAYING; }

@@ -22,6 +22,7 @@ class TOpenALSource : public Object {
   // Generates one OpenAL source in the current session; _id stays 0 when that
   // fails.
   static Ref<TOpenALSource> Create();
+  ~TOpenALSource() override;
 
   // State queries; all 0 for a source without a name or from an ended session.
   int Playing() const;
