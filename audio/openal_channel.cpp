@@ -43,11 +43,12 @@ bool TOpenALChannel::Current() const { return _source && _source->Live() && _seq
 
 void TOpenALChannel::Cue(TOpenALSound* sound) {
   if (!Current() || !sound || sound->_session != _source->_session) return;
-  _source->_sound = sound;
   alSourceRewind(_source->_id);
   alSourcei(_source->_id, AL_LOOPING, sound->_loop ? AL_TRUE : AL_FALSE);
   alSourcei(_source->_id, AL_BUFFER, ALint(sound->_buffer));
   alGetError();
+  // Only now may the previous sound go: its buffer is no longer attached.
+  _source->_sound = sound;
 }
 
 void TOpenALChannel::Stop() {

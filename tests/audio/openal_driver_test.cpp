@@ -171,6 +171,23 @@ TEST_F(OpenAL, AllocatedChannelKeepsItsSourceUntilStop) {
   EXPECT_EQ(ChannelPlaying(mine), 0);
 }
 
+TEST_F(OpenAL, SoundsGoWithTheirLastSourceAndTakeTheirBuffer) {
+  Ref<TSound> first = LoadSound(Ref<TAudioSample>(MonoSample(22050)));
+  const ALuint first_buffer = static_cast<TOpenALSound*>(first.get())->_buffer;
+  Ref<TChannel> mine = AllocChannel();
+  PlaySound(first, mine);
+  first = nullptr;  // the playing source still holds it
+  EXPECT_TRUE(alIsBuffer(first_buffer));
+  Ref<TSound> second = LoadSound(Ref<TAudioSample>(MonoSample(22050)));
+  PlaySound(second, mine);  // the first sound goes now, detached first
+  EXPECT_FALSE(alIsBuffer(first_buffer));
+  EXPECT_EQ(ChannelPlaying(mine), 1);
+  const ALuint second_buffer = static_cast<TOpenALSound*>(second.get())->_buffer;
+  second = nullptr;
+  StopChannel(mine);
+  EXPECT_FALSE(alIsBuffer(second_buffer));
+}
+
 TEST_F(OpenAL, VolumePanAndRateReadBackFromTheSource) {
   Ref<TSound> sound = LoadSound(Ref<TAudioSample>(MonoSample(22050)), SOUND_LOOPING);
   Ref<TChannel> ch = PlaySound(sound);
