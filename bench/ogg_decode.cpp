@@ -101,11 +101,13 @@ Ref<TAudioSample> DecodeOurs() {
   return LoadAudioSample(Ref<TStream>(CreateRamStream(file.data(), int(file.size()))));
 }
 
+// Modules started and the file encoded before any timing.
 void Setup() {
   InitMedia();
   InitAudio();
   InitOggAudioLoader();
   InitWavAudioLoader();
+  File();
 }
 
 // Ours must decode the frames bare libvorbisfile decodes, or the timing means
@@ -129,6 +131,7 @@ void BM_Ogg_LoadAudioSample(benchmark::State& state) {
 }
 
 void BM_Ogg_BareVorbisfile(benchmark::State& state) {
+  Setup();
   std::vector<int16_t> buffer(size_t(kFrames) * 2);
   for (auto _ : state) {
     if (DecodeBare(buffer) != kFrames) state.SkipWithError("bare decode");
