@@ -109,6 +109,16 @@ TEST_F(OpenAL, EnableRegistersOneDriverPerDevice) {
   EXPECT_EQ(SetAudioDriver("OpenAL"), 1);
 }
 
+TEST_F(OpenAL, DeviceThatCannotOpenLeavesTheSilentDriver) {
+  TOpenALAudioDriver::Create("OpenAL Nowhere", "no such device");
+  EXPECT_EQ(SetAudioDriver("OpenAL Nowhere"), 0);
+  EXPECT_EQ(CurrentAudioDriver()->Name(), "Null");
+  Ref<TSound> sound = LoadSound(Ref<TAudioSample>(MonoSample(100)));
+  EXPECT_FALSE(dynamic_cast<TOpenALSound*>(sound.get()));
+  // No OpenAL session runs: OpenAL sounds cannot be made.
+  EXPECT_FALSE(TOpenALSound::Create(MonoSample(100), 0));
+}
+
 TEST_F(OpenAL, TwoPlaysWithoutChannelUseTwoSourcesThenOneIsReused) {
   Ref<TSound> sound = LoadSound(Ref<TAudioSample>(MonoSample(2205)));  // 0.1 s
   ASSERT_TRUE(dynamic_cast<TOpenALSound*>(sound.get()));
