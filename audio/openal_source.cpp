@@ -27,6 +27,8 @@ void EndOpenALSession() {
   // Each pooled source gives up its buffer while the context still exists, so
   // that the sounds can delete theirs; the sources go with the context.
   for (Ref<TOpenALSource> s = pool; s; s = s->_succ) s->Clear();
+  // Unlinked one by one: letting the head go would free a long list
+  // recursively.
   while (pool) pool = Ref<TOpenALSource>(pool->_succ);
   session = 0;
 }
