@@ -11,3 +11,8 @@ void InitAudio();
 void InitMixwellAudio();
 // The WAV reader joins the audio reader chain.
 void InitWavAudioLoader();
+// The Ogg Vorbis reader joins the audio reader chain.
+void InitOggAudioLoader();
+// The OpenAL driver: registers "OpenAL" on the default device. Runs InitAudio
+// first. EnableOpenALAudio (audio/openal_driver.h) adds one driver per device.
+void InitOpenALAudio();

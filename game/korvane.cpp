@@ -33,6 +33,8 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitOggAudioLoader();
+  InitOpenALAudio();
   InitTimers();
   InitWavAudioLoader();
   InitJoystick();
