@@ -17,6 +17,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/builtin_fonts.h DESTINATION ${CMAKE_I
         COMPONENT dev)
 
 get_property(ostrel_libraries GLOBAL PROPERTY OSTREL_LIBRARIES)
+# Ostrel::ostrel: every module at once, for programs that want the whole toolkit.
+add_library(ostrel_all INTERFACE)
+target_link_libraries(ostrel_all INTERFACE ${ostrel_libraries})
+set_target_properties(ostrel_all PROPERTIES EXPORT_NAME ostrel)
+list(APPEND ostrel_libraries ostrel_all)
 install(TARGETS ${ostrel_libraries} EXPORT OstrelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kSphereType = 1;
 constexpr int kSceneryType = 2;
-constexpr int kGrid = 24;        // terrain cells per side
-constexpr float kCell = 1.5f;    // cell size in world units
+constexpr int kGrid = 24;      // terrain cells per side
+constexpr float kCell = 1.5f;  // cell size in world units
 
 float GroundHeight(float x, float z) { return 0.35f * std::sin(x * 0.8f) * std::cos(z * 0.6f) - z * 0.25f; }
 

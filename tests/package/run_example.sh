@@ -16,17 +16,22 @@ if [[ $kind == window ]]; then
   shot=$4
   "$exe" &
   pid=$!
-  if ! window=$(timeout 30 xdotool search --sync --name "^$title\$" | head -n1); then
+  if ! timeout 30 xdotool search --sync --name "^$title\$" >/dev/null; then
     kill "$pid" 2>/dev/null || true
     echo "no window named '$title' appeared" >&2
     exit 1
   fi
+  # Let it draw for a second. The display may be opened more than once on the
+  # way up, so the window to photograph is the one that stands afterwards.
   sleep 1
+  window=$(xdotool search --name "^$title\$" | tail -n1)
   import -window "$window" "$shot"
-  xdotool key --window "$window" Escape
-  # A window that missed the key press is still asked to quit by closing it.
+  xdotool key Escape || true
   for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && xdotool windowclose "$window" 2>/dev/null || true
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "'$title' did not end on Escape" >&2
+    kill "$pid"
+  fi
   status=0
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || { echo "$exe ended with status $status" >&2; exit 1; }
