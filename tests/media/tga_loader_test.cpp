@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "media/bmp_loader.h"
+#include "media/jpeg_loader.h"
+#include "media/png_loader.h"
 #include "media/ram_stream.h"
 #include "media/stream_exception.h"
 #include "tests/media/tga_writer.h"
@@ -12,7 +15,13 @@ using Bytes = std::vector<uint8_t>;
 
 class TgaLoader : public testing::Test {
  protected:
-  void SetUp() override { InitTGALoader(); }
+  // The readers in the program's start-up order.
+  void SetUp() override {
+    InitBMPLoader();
+    InitPNGLoader();
+    InitJPGLoader();
+    InitTGALoader();
+  }
 };
 
 Ref<TStream> Memory(const Bytes& bytes) { return CreateRamStream(bytes.data(), int(bytes.size())); }
