@@ -49,8 +49,18 @@ void Unpack(const uint8_t* in, uint32_t* out, int count, int psize) {
   }
 }
 
-// B, G, R(, A) stored pixels become R, G, B(, A) where they lie.
+// B, G, R(, A) stored pixels become R, G, B(, A) where they lie. Whole
+// 32-bit pixels are swapped with masks, which the compiler vectorises.
 void SwapRedBlue(uint8_t* p, int count, int bytes) {
+  if (bytes == 4) {
+    for (int i = 0; i < count; ++i, p += 4) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(p, &v, 4);
+    }
+    return;
+  }
   for (int i = 0; i < count; ++i, p += bytes) std::swap(p[0], p[2]);
 }
 
