@@ -2,8 +2,10 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/runtime_error.h"
 #include "core/text.h"
@@ -82,36 +84,77 @@ Ref<TTextStream> CreateTextStream(Ref<TStream> stream, int encoding) {
   return TTextStream::Create(std::move(stream), encoding);
 }
 
-int TTextStream::Eof() const { return back_count_ > 0 ? 0 : TStreamWrapper::Eof(); }
+int TTextStream::Eof() const { return Unread() > 0 ? 0 : TStreamWrapper::Eof(); }
 
 int TTextStream::Pos() const {
   const int pos = TStreamWrapper::Pos();
-  return pos < 0 ? pos : pos - back_count_;
+  return pos < 0 ? pos : pos - Unread();
 }
 
 int TTextStream::Seek(int pos) {
-  back_count_ = 0;
+  ahead_pos_ = ahead_end_ = 0;
   return TStreamWrapper::Seek(pos);
+}
+
+int TTextStream::Flush() {
+  GiveBack();
+  return TStreamWrapper::Flush();
+}
+
+int TTextStream::Close() {
+  GiveBack();
+  return TStreamWrapper::Close();
+}
+
+int TTextStream::ReadBytes(void* buf, int count) {
+  GiveBack();
+  return TStreamWrapper::ReadBytes(buf, count);
+}
+
+int TTextStream::WriteBytes(const void* buf, int count) {
+  GiveBack();
+  return TStreamWrapper::WriteBytes(buf, count);
+}
+
+int TTextStream::SkipBytes(int count) {
+  GiveBack();
+  return TStreamWrapper::SkipBytes(count);
 }
 
 // --- Raw bytes and code units ---
 
-int TTextStream::_ReadByte() {
-  if (back_count_ > 0) {
-    const int b = back_[0];
-    back_[0] = back_[1];
-    --back_count_;
-    return b;
-  }
-  return TStreamWrapper::ReadByte();
+void TTextStream::GiveBack() {
+  const int unread = Unread();
+  if (unread == 0 || !_stream) return;
+  const int pos = _stream->Pos();
+  if (pos < 0 || _stream->Seek(pos - unread) != pos - unread) return;  // cannot go back: keep them
+  ahead_pos_ = ahead_end_ = 0;
 }
 
-int TTextStream::_WriteByte(int value) { return TStreamWrapper::WriteByte(value); }
+bool TTextStream::Refill() {
+  constexpr size_t kKeep = 2, kBlock = 4096;
+  if (ahead_.empty()) ahead_.resize(kKeep + kBlock);
+  const size_t keep = std::min(kKeep, ahead_end_);
+  std::memmove(ahead_.data(), ahead_.data() + ahead_end_ - keep, keep);
+  ahead_pos_ = ahead_end_ = keep;
+  const bool sized = _stream && _stream->Pos() >= 0 && _stream->Size() > 0;
+  const int n = TStreamWrapper::Read(ahead_.data() + keep, sized ? int(kBlock) : 1);
+  if (n <= 0) return false;
+  ahead_end_ = keep + size_t(n);
+  return true;
+}
+
+int TTextStream::_ReadByte() { return NextByte(true); }
+
+int TTextStream::_WriteByte(int value) {
+  GiveBack();
+  return TStreamWrapper::WriteByte(value);
+}
 
 int TTextStream::NextByte(bool strict) {
-  if (strict || back_count_ > 0) return _ReadByte();
-  unsigned char b;
-  return TStreamWrapper::Read(&b, 1) == 1 ? b : -1;
+  if (ahead_pos_ < ahead_end_ || Refill()) return ahead_[ahead_pos_++];
+  if (strict) throw TStreamReadException();
+  return -1;
 }
 
 int TTextStream::NextUnit(bool strict) {
@@ -122,16 +165,8 @@ int TTextStream::NextUnit(bool strict) {
   return _encoding == UTF16BE ? b << 8 | b2 : b | b2 << 8;
 }
 
-void TTextStream::PutBack(int unit) {
-  if (_encoding == UTF16BE || _encoding == UTF16LE) {
-    back_[0] = uint8_t(_encoding == UTF16BE ? unit >> 8 : unit);
-    back_[1] = uint8_t(_encoding == UTF16BE ? unit : unit >> 8);
-    back_count_ = 2;
-  } else {
-    back_[0] = uint8_t(unit);
-    back_count_ = 1;
-  }
-}
+// The unit's bytes are still in the buffer: Refill keeps the last two.
+void TTextStream::PutBack() { ahead_pos_ -= _encoding == UTF16BE || _encoding == UTF16LE ? 2 : 1; }
 
 // --- Characters ---
 
@@ -170,7 +205,7 @@ int TTextStream::DecodeUtf8(int lead, bool strict) {
     const int b = NextByte(strict);
     if (b < 0) return kReplacement;
     if ((b & 0xC0) != 0x80) {
-      PutBack(b);
+      PutBack();
       return kReplacement;
     }
     c = c << 6 | (b & 0x3F);
@@ -187,7 +222,7 @@ int TTextStream::DecodeUtf16(int unit) {
   const int low = NextUnit(false);
   if (low < 0) return kReplacement;
   if (!IsLowSurrogate(low)) {
-    PutBack(low);
+    PutBack();
     return kReplacement;
   }
   return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -245,7 +280,7 @@ int TTextStream::WriteChar(int c) {
   _FlushWrite();
   std::string bytes;
   Encode(bytes, c);
-  TStreamWrapper::WriteBytes(bytes.data(), int(bytes.size()));
+  WriteBytes(bytes.data(), int(bytes.size()));
   return 0;
 }
 
@@ -275,7 +310,7 @@ int TTextStream::WriteString(const std::string& text) {
   _FlushWrite();
   std::string bytes;
   for (char32_t c : Utf8ToCodepoints(text)) Encode(bytes, int(c));
-  TStreamWrapper::WriteBytes(bytes.data(), int(bytes.size()));
+  WriteBytes(bytes.data(), int(bytes.size()));
   return 0;
 }
 

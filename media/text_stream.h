@@ -22,12 +22,17 @@
 // written to UTF-16 as surrogate pairs (and read back whole). Latin-1 keeps
 // the low 8 bits of a character written.
 //
+// Characters are decoded from blocks read ahead from the wrapped stream when it
+// has a position and a size (files, memory); any other operation first puts
+// the stream back where the text read so far ends.
+//
 // At the end of the data, ReadChar, ReadString and Read raise the stream read
 // error; ReadLine and ReadFile stop without error, an unfinished UTF-8
 // character giving U+FFFD and an odd last byte of UTF-16 being dropped.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "media/stream_wrapper.h"
 
@@ -44,10 +49,16 @@ class TTextStream : public TStreamWrapper {
 
   static Ref<TTextStream> Create(Ref<TStream> stream, int encoding);
 
-  // Raw bytes looked at by the decoder but not used yet count as unread.
+  // Bytes read ahead but not used yet count as unread; operations on the raw
+  // bytes first give them back to the wrapped stream.
   int Eof() const override;
   int Pos() const override;
   int Seek(int pos) override;
+  int Flush() override;
+  int Close() override;
+  int ReadBytes(void* buf, int count) override;
+  int WriteBytes(const void* buf, int count) override;
+  int SkipBytes(int count) override;
 
   // Bytes as hexadecimal text.
   int Read(void* buf, int count) override;
@@ -92,16 +103,24 @@ class TTextStream : public TStreamWrapper {
   int NextByte(bool strict);
   // The next code unit: a byte, or a 16-bit unit for UTF-16; -1 at the end.
   int NextUnit(bool strict);
-  void PutBack(int unit);
+  // Gives back the unit just taken.
+  void PutBack();
   // The next character, or -1 at the end.
   int Decode(bool strict);
   int DecodeUtf8(int lead, bool strict);
   int DecodeUtf16(int unit);
   void Encode(std::string& out, int c) const;
+  bool Refill();
+  // Returns the bytes read ahead to a seekable wrapped stream.
+  void GiveBack();
+  int Unread() const { return int(ahead_end_ - ahead_pos_); }
 
-  // Raw bytes read ahead and given back, next first.
-  unsigned char back_[2] = {};
-  int back_count_ = 0;
+  // Raw bytes read ahead, [ahead_pos_, ahead_end_) not used yet. Only a
+  // wrapped stream with a position and a size is read ahead by more than a
+  // byte (a pipe or socket could block); the bytes before ahead_pos_ stay so
+  // that the decoder can give back a unit it looked at.
+  std::vector<unsigned char> ahead_;
+  size_t ahead_pos_ = 0, ahead_end_ = 0;
 };
 
 Ref<TTextStream> CreateTextStream(Ref<TStream> stream, int encoding);

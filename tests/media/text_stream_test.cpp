@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -225,6 +226,67 @@ TEST(TextStream, HexadecimalLineEndings) {
     EXPECT_EQ(e.Text(), "Malformed line terminator");
   }
   EXPECT_THROW(Over(Of("0A0"), T::LATIN1)->Read(two.data(), 2), TStreamReadException);
+}
+
+// A stream with neither position nor size, as a pipe or socket: the text
+// stream reads it a byte at a time.
+class Unsized : public TStream {
+ public:
+  explicit Unsized(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Read(void* buf, int count) override {
+    const int n = std::min(count, int(bytes_.size() - at_));
+    std::copy_n(bytes_.data() + at_, n, static_cast<char*>(buf));
+    at_ += size_t(n);
+    largest_ = std::max(largest_, count);
+    return n;
+  }
+  std::string bytes_;
+  size_t at_ = 0;
+  int largest_ = 0;
+};
+
+TEST(TextStream, UnsizedStreamsAreReadAByteAtATime) {
+  Ref<Unsized> raw(new Unsized("line \xC3\xA9\r\nnext"));
+  Ref<TTextStream> in = T::Create(raw, T::UTF8);
+  EXPECT_EQ(in->ReadLine(), "line \u00E9");
+  EXPECT_EQ(raw->at_, 9u);  // nothing taken beyond the line
+  EXPECT_EQ(raw->largest_, 1);
+  EXPECT_EQ(in->ReadFile(), "next");
+}
+
+// Reading ahead is invisible: the position, raw reads and writes after text
+// reads all see the stream where the text read so far ends.
+TEST(TextStream, RawOperationsAfterTextSeeTheRightPlace) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\n";
+  Ref<TTextStream> in = Over(Of(text), T::LATIN1);
+  EXPECT_EQ(in->ReadLine(), "line 0");
+  EXPECT_EQ(in->Pos(), 7);
+  EXPECT_EQ(in->Eof(), 0);
+  char raw[6];
+  in->ReadBytes(raw, 6);
+  EXPECT_EQ(std::string(raw, 6), "line 1");
+  EXPECT_EQ(in->ReadLine(), "");
+  in->SkipBytes(7);
+  EXPECT_EQ(in->ReadLine(), "line 3");
+  EXPECT_EQ(in->Seek(0), 0);
+  EXPECT_EQ(in->ReadLine(), "line 0");
+
+  Memory m;
+  Ref<TTextStream> io = m.Text(T::UTF16LE);
+  io->WriteLine("ab");
+  io->WriteLine("cd");
+  io->Seek(0);
+  EXPECT_EQ(io->ReadLine(), "ab");
+  io->WriteString("X");  // overwrites "c", where the first line ended
+  io->Seek(0);
+  EXPECT_EQ(io->ReadFile(), "ab\r\nXd\r\n");
+
+  // A character given back (a high surrogate without its partner) is not lost.
+  Ref<TTextStream> u16 = Over({0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, T::UTF16LE);
+  EXPECT_EQ(u16->ReadChar(), 0xFFFD);
+  EXPECT_EQ(u16->Pos(), 2);
+  EXPECT_EQ(u16->ReadChar(), 'A');
 }
 
 TEST(TextStream, EncodingPrefixes) {
