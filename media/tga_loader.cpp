@@ -1,6 +1,7 @@
 #include "media/tga_loader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -28,57 +29,77 @@ bool Acceptable(const tgahdr& h) {
          h.width <= kMaxSide && h.height >= 1 && h.height <= kMaxSide;
 }
 
-// Stored pixels to 0xAARRGGBB values (in memory B, G, R, A: format 5).
-void Unpack(const uint8_t* in, uint32_t* out, int count, int psize) {
+// Stored pixels into the pixmap's format: 32-bit B, G, R, A words become
+// R, G, B, A with masks (which the compiler vectorises) and 24-bit B, G, R
+// triples R, G, B; 15- and 16-bit words go through 0xAARRGGBB values (in
+// memory B, G, R, A: format 5) and the format converter.
+// The 32-bit swap also comes in an AVX2 build, chosen at load time where the
+// processor has it: it runs at the speed of a plain copy.
+__attribute__((target_clones("avx2", "default"))) void SwapWords(const uint8_t* in, uint8_t* out, int count) {
+  for (int i = 0; i < count; ++i, in += 4, out += 4) {
+    uint32_t v;
+    std::memcpy(&v, in, 4);
+    v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+    std::memcpy(out, &v, 4);
+  }
+}
+
+void Emit(const uint8_t* in, int count, uint8_t* out, int psize, int format) {
   switch (psize) {
-    case 15:
-    case 16:
-      for (int i = 0; i < count; ++i, in += 2) {
-        const uint32_t v = in[0] | uint32_t(in[1]) << 8;
-        const uint32_t alpha = psize == 16 && (v & 0x8000) ? 0 : 255;
-        out[i] = alpha << 24 | ((v >> 7) & 0xF8) << 16 | ((v >> 2) & 0xF8) << 8 | ((v << 3) & 0xF8);
-      }
+    case 32:
+      SwapWords(in, out, count);
       break;
     case 24:
-      for (int i = 0; i < count; ++i, in += 3)
-        out[i] = 0xFF000000u | uint32_t(in[2]) << 16 | in[1] << 8 | in[0];
+      for (int i = 0; i < count; ++i, in += 3, out += 3) {
+        out[0] = in[2], out[1] = in[1], out[2] = in[0];
+      }
       break;
     default:
-      std::memcpy(out, in, size_t(count) * 4);
+      for (int done = 0; done < count;) {
+        uint32_t words[128];
+        const int n = std::min(count - done, 128);
+        for (int i = 0; i < n; ++i, in += 2) {
+          const uint32_t v = in[0] | uint32_t(in[1]) << 8;
+          const uint32_t alpha = psize == 16 && (v & 0x8000) ? 0 : 255;
+          words[i] = alpha << 24 | ((v >> 7) & 0xF8) << 16 | ((v >> 2) & 0xF8) << 8 | ((v << 3) & 0xF8);
+        }
+        ConvertPixels(words, PF_BGRA8888, out, format, n);
+        out += size_t(n) * size_t(BytesPerPixel[format]);
+        done += n;
+      }
       break;
   }
 }
 
-// B, G, R(, A) stored pixels become R, G, B(, A) where they lie. Whole
-// 32-bit pixels are swapped with masks, which the compiler vectorises.
-void SwapRedBlue(uint8_t* p, int count, int bytes) {
-  if (bytes == 4) {
-    for (int i = 0; i < count; ++i, p += 4) {
-      uint32_t v;
-      std::memcpy(&v, p, 4);
-      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
-      std::memcpy(p, &v, 4);
-    }
-    return;
-  }
-  for (int i = 0; i < count; ++i, p += bytes) std::swap(p[0], p[2]);
+// `count` copies of the pixel already at `out`.
+void Repeat(uint8_t* out, int count, int bytes) {
+  for (int i = 1; i < count; ++i) std::memcpy(out + size_t(i) * size_t(bytes), out, size_t(bytes));
 }
 
-// Bytes pulled from the stream in blocks, for the run-length packets. Reading
-// ahead is harmless: LoadPixmap rewinds before each reader.
+// The stored pixels: read in place from a memory stream, else pulled from
+// the stream in blocks. Reading ahead is harmless: LoadPixmap rewinds before
+// each reader.
 class Input {
  public:
-  explicit Input(TStream& s) : s_(s), buf_(16384) {}
+  explicit Input(TStream& s, int64_t left) : s_(s) {
+    if (left > 0 && left <= INT_MAX) in_place_ = ReadInPlace(&s, int(left));
+    if (in_place_) end_ = size_t(left);
+  }
 
+  // `n` bytes, valid until the next Take.
   const uint8_t* Take(size_t n) {
-    if (end_ - pos_ < n) Refill(n);
-    const uint8_t* p = buf_.data() + pos_;
+    if (end_ - pos_ < n) {
+      if (in_place_) throw TStreamReadException();
+      Refill(n);
+    }
+    const uint8_t* p = (in_place_ ? in_place_ : buf_.data()) + pos_;
     pos_ += n;
     return p;
   }
 
  private:
   void Refill(size_t n) {
+    if (buf_.size() < std::max<size_t>(n, kBlock)) buf_.resize(std::max<size_t>(n, kBlock));
     std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
@@ -89,57 +110,47 @@ class Input {
     }
   }
 
+  static constexpr size_t kBlock = 16384;
   TStream& s_;
+  const uint8_t* in_place_ = nullptr;
   std::vector<uint8_t> buf_;
   size_t pos_ = 0, end_ = 0;
 };
 
-// Rows as stored: 24- and 32-bit rows go straight into the pixmap and have
-// their red and blue swapped there; 15- and 16-bit rows are unpacked.
-void ReadPlain(TStream& s, TPixmap* p, int psize) {
-  const int bytes = (psize + 7) / 8;
-  std::vector<uint8_t> stored(psize <= 16 ? size_t(p->width) * 2 : 0);
-  std::vector<uint32_t> row(psize <= 16 ? size_t(p->width) : 0);
-  for (int y = p->height - 1; y >= 0; --y) {
-    uint8_t* out = p->PixelPtr(0, y);
-    if (psize <= 16) {
-      s.ReadBytes(stored.data(), int(stored.size()));
-      Unpack(stored.data(), row.data(), p->width, psize);
-      ConvertPixels(row.data(), PF_BGRA8888, out, p->format, p->width);
-    } else {
-      s.ReadBytes(out, p->width * bytes);
-      SwapRedBlue(out, p->width, bytes);
-    }
-  }
+// Rows as stored, each converted into its pixmap row.
+void ReadPlain(Input& in, TPixmap* p, int psize) {
+  const size_t row_bytes = size_t(p->width) * size_t((psize + 7) / 8);
+  for (int y = p->height - 1; y >= 0; --y)
+    Emit(in.Take(row_bytes), p->width, p->PixelPtr(0, y), psize, p->format);
 }
 
 // Packets of run-length data; a packet left unfinished at the end of a row
 // goes on in the next. False when the last packet runs past the picture.
-bool ReadPackets(TStream& s, TPixmap* p, int psize) {
-  const int bytes = (psize + 7) / 8;
-  Input in(s);
-  std::vector<uint32_t> row(size_t(p->width));
+bool ReadPackets(Input& in, TPixmap* p, int psize) {
+  const int bytes = (psize + 7) / 8, out_bytes = BytesPerPixel[p->format];
   int left = 0;  // pixels still to come from the current packet
   bool run = false;
-  uint32_t value = 0;
+  uint8_t run_pixel[4];  // a run's stored pixel (the input buffer moves on)
   for (int y = p->height - 1; y >= 0; --y) {
+    uint8_t* out = p->PixelPtr(0, y);
     for (int x = 0; x < p->width;) {
       if (left == 0) {
         const int c = *in.Take(1);
         run = (c & 0x80) != 0;
         left = (c & 0x7F) + 1;
-        if (run) Unpack(in.Take(size_t(bytes)), &value, 1, psize);
+        if (run) std::memcpy(run_pixel, in.Take(size_t(bytes)), size_t(bytes));
       }
       const int n = std::min(left, p->width - x);
+      uint8_t* at = out + size_t(x) * size_t(out_bytes);
       if (run) {
-        std::fill_n(row.begin() + x, n, value);
+        Emit(run_pixel, 1, at, psize, p->format);
+        Repeat(at, n, out_bytes);
       } else {
-        Unpack(in.Take(size_t(n) * size_t(bytes)), row.data() + x, n, psize);
+        Emit(in.Take(size_t(n) * size_t(bytes)), n, at, psize, p->format);
       }
       x += n;
       left -= n;
     }
-    ConvertPixels(row.data(), PF_BGRA8888, p->PixelPtr(0, y), p->format, p->width);
   }
   return left == 0;
 }
@@ -164,9 +175,10 @@ Ref<TPixmap> TPixmapLoaderTGA::LoadPixmap(TStream* stream) {
   const int format = h.psize == 16 || h.psize == 32 ? PF_RGBA8888 : PF_RGB888;
   Ref<TPixmap> pixmap = CreatePixmap(h.width, h.height, format, 4);
   if (!pixmap) return nullptr;
+  Input in(*s, left);
   if (h.imgtype == 2) {
-    ReadPlain(*s, pixmap, h.psize);
-  } else if (!ReadPackets(*s, pixmap, h.psize)) {
+    ReadPlain(in, pixmap, h.psize);
+  } else if (!ReadPackets(in, pixmap, h.psize)) {
     return nullptr;
   }
   return pixmap;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "media/bmp_loader.h"
 #include "media/jpeg_loader.h"
 #include "media/png_loader.h"
 #include "media/ram_stream.h"
 #include "media/stream_exception.h"
 #include "tests/media/tga_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -91,6 +94,35 @@ TEST_F(TgaLoader, EverySupportedKind) {
     EXPECT_EQ(p->pitch % 4, 0) << c.what;
     for (size_t y = 0; y < c.rows.size(); ++y) EXPECT_EQ(Row(p, int(y)), c.rows[y]) << c.what << " row " << y;
   }
+}
+
+// Files are read through a buffer rather than in place: the same pixels.
+TEST_F(TgaLoader, FromAFile) {
+  TempDir dir;
+  int ran_out = 0;
+  for (const Case& c : Cases()) {
+    const Bytes tga = MakeTga(c.tga);
+    std::ofstream(dir.File("p.tga"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    Ref<TPixmap> p = LoadPixmap(dir.File("p.tga"));
+    ASSERT_TRUE(p) << c.what;
+    for (size_t y = 0; y < c.rows.size(); ++y) EXPECT_EQ(Row(p, int(y)), c.rows[y]) << c.what << " row " << y;
+    std::ofstream(dir.File("cut.tga"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size() - 1));
+    EXPECT_FALSE(LoadPixmap(dir.File("cut.tga"))) << c.what;
+    // Too short for the picture: declined at once; packets may pass that
+    // check and then run out of data.
+    Ref<TStream> cut = ReadStream(dir.File("cut.tga"));
+    bool threw = false;
+    try {
+      EXPECT_FALSE(TPixmapLoaderTGA().LoadPixmap(cut)) << c.what;
+    } catch (const TStreamReadException&) {
+      threw = true;
+    }
+    EXPECT_TRUE(c.tga.type == 10 || !threw) << c.what;
+    ran_out += threw ? 1 : 0;
+  }
+  EXPECT_GE(ran_out, 2);
 }
 
 TEST_F(TgaLoader, TheImageIdIsSkipped) {
