@@ -77,14 +77,16 @@ void SkipInput(j_decompress_ptr info, long count) {
   }
 }
 
-void InstallSource(jpeg_decompress_struct* info, JpegSource* src, TStream* stream) {
+void InstallSource(jpeg_decompress_struct* info, JpegSource* src, TStream* stream, int64_t left) {
   src->mgr.init_source = InitSource;
   src->mgr.fill_input_buffer = FillInput;
   src->mgr.skip_input_data = SkipInput;
   src->mgr.resync_to_restart = jpeg_resync_to_restart;
   src->mgr.term_source = TermSource;
-  src->mgr.next_input_byte = nullptr;
-  src->mgr.bytes_in_buffer = 0;
+  // A memory stream's bytes are decoded where they lie.
+  const unsigned char* all = left > 0 ? ReadInPlace(stream, int(left)) : nullptr;
+  src->mgr.next_input_byte = all;
+  src->mgr.bytes_in_buffer = all ? size_t(left) : 0;
   src->stream = stream;
   info->src = &src->mgr;
 }
@@ -117,13 +119,13 @@ bool ReadRows(jpeg_decompress_struct* info, TPixmap* pixmap) {
   return true;
 }
 
-Ref<TPixmap> Decode(jpeg_decompress_struct* info, TStream* stream) {
+// `left`: the bytes the data had (-1: unknown), which bound the picture.
+Ref<TPixmap> Decode(jpeg_decompress_struct* info, int64_t left) {
   if (!ReadHeader(info)) return nullptr;
   const int components = info->output_components;
   if (components != 1 && components != 3) return nullptr;
   const int64_t width = info->output_width, height = info->output_height;
   const int64_t bytes = width * height * components;  // each side is below 65536: no overflow
-  const int64_t left = StreamBytesLeft(stream);
   const int64_t limit = left >= 0 ? left * kMaxExpansion + kExpansionSlack : kMaxUnsizedPictureBytes;
   if (width == 0 || height == 0 || bytes > limit) return nullptr;
   // Progressive pictures keep every coefficient (up to twice the pixels).
@@ -202,8 +204,9 @@ Ref<TPixmap> LoadPixmapJPeg(const StreamLocation& url) {
   Ref<TPixmap> pixmap;
   auto source = std::make_unique<JpegSource>();
   if (CreateDecoder(&info)) {
-    InstallSource(&info, source.get(), stream);
-    pixmap = Decode(&info, stream);
+    const int64_t left = StreamBytesLeft(stream);
+    InstallSource(&info, source.get(), stream, left);
+    pixmap = Decode(&info, left);
   }
   jpeg_destroy_decompress(&info);
   stream->Close();

@@ -29,12 +29,9 @@ bool Acceptable(const tgahdr& h) {
          h.width <= kMaxSide && h.height >= 1 && h.height <= kMaxSide;
 }
 
-// Stored pixels into the pixmap's format: 32-bit B, G, R, A words become
-// R, G, B, A with masks (which the compiler vectorises) and 24-bit B, G, R
-// triples R, G, B; 15- and 16-bit words go through 0xAARRGGBB values (in
-// memory B, G, R, A: format 5) and the format converter.
-// The 32-bit swap also comes in an AVX2 build, chosen at load time where the
-// processor has it: it runs at the speed of a plain copy.
+// B, G, R, A words to R, G, B, A with masks, which the compiler vectorises;
+// an AVX2 build, chosen at load time where the processor has it, runs at the
+// speed of a plain copy.
 __attribute__((target_clones("avx2", "default"))) void SwapWords(const uint8_t* in, uint8_t* out, int count) {
   for (int i = 0; i < count; ++i, in += 4, out += 4) {
     uint32_t v;
@@ -44,6 +41,9 @@ __attribute__((target_clones("avx2", "default"))) void SwapWords(const uint8_t* 
   }
 }
 
+// Stored pixels into the pixmap's format: 32-bit words as above, 24-bit
+// B, G, R triples to R, G, B; 15- and 16-bit words go through 0xAARRGGBB
+// values (in memory B, G, R, A: format 5) and the format converter.
 void Emit(const uint8_t* in, int count, uint8_t* out, int psize, int format) {
   switch (psize) {
     case 32:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <typeinfo>
 
 #include "media/bank.h"
@@ -78,6 +80,15 @@ TEST_F(JpegLoader, DecodesCloseToTheSource) {
     const Error e = Compare(p, s.samples, c.components);
     EXPECT_LT(e.mean, 3.0) << c.what;
     EXPECT_LT(e.max, 40) << c.what;
+    // From a file, read in blocks rather than in place: the same pixels.
+    TempDir dir;
+    const Bytes jpeg = MakeJpeg(s);
+    std::ofstream(dir.File("p.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    Ref<TPixmap> f = LoadPixmap(dir.File("p.jpg"));
+    ASSERT_TRUE(f) << c.what;
+    for (int y = 0; y < 45; ++y)
+      EXPECT_EQ(std::memcmp(f->PixelPtr(0, y), p->PixelPtr(0, y), size_t(67 * c.components)), 0) << c.what;
   }
 }
 
@@ -101,6 +112,10 @@ TEST_F(JpegLoader, DataCutShortEndsTheLoadCleanly) {
       EXPECT_FALSE(LoadPixmapJPeg(Memory(part))) << progressive << " " << cut;  // null, no exception
       EXPECT_FALSE(Load(part)) << progressive << " " << cut;
     }
+    TempDir dir;
+    std::ofstream(dir.File("cut.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size() / 2));
+    EXPECT_FALSE(LoadPixmapJPeg(dir.File("cut.jpg"))) << progressive;
   }
 }
 
