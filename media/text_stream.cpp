@@ -60,7 +60,8 @@ uint64_t ParseInteger(const std::string& line) {
 
 double ParseDouble(const std::string& line) {
   const std::string bytes = Utf8ToLatin1(line);
-  return strtod_l(bytes.c_str(), nullptr, CLocale());
+  const locale_t c = CLocale();  // (made from the built-in "C": failure is out-of-memory only)
+  return c ? strtod_l(bytes.c_str(), nullptr, c) : std::strtod(bytes.c_str(), nullptr);
 }
 
 int HexDigitValue(int d) {
@@ -79,6 +80,8 @@ Ref<TTextStream> TTextStream::Create(Ref<TStream> stream, int encoding) {
   text->_encoding = encoding;
   return text;
 }
+
+TTextStream::~TTextStream() { Close(); }
 
 Ref<TTextStream> CreateTextStream(Ref<TStream> stream, int encoding) {
   return TTextStream::Create(std::move(stream), encoding);

@@ -48,6 +48,8 @@ class TTextStream : public TStreamWrapper {
   int _bufcount = 0;
 
   static Ref<TTextStream> Create(Ref<TStream> stream, int encoding);
+  // Closes, giving unread bytes back first.
+  ~TTextStream() override;
 
   // Bytes read ahead but not used yet count as unread; operations on the raw
   // bytes first give them back to the wrapped stream.

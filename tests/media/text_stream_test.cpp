@@ -9,6 +9,7 @@
 
 #include "core/runtime_error.h"
 #include "media/bank.h"
+#include "media/ram_stream.h"
 #include "media/stream_exception.h"
 #include "media/stream_helpers.h"
 #include "media/text_stream_factory.h"
@@ -281,6 +282,16 @@ TEST(TextStream, RawOperationsAfterTextSeeTheRightPlace) {
   io->WriteString("X");  // overwrites "c", where the first line ended
   io->Seek(0);
   EXPECT_EQ(io->ReadFile(), "ab\r\nXd\r\n");
+
+  // A text stream over someone else's stream leaves it where the text ended.
+  const Bytes two_lines = Of("first\nsecond\n");
+  Ref<TStream> shared = CreateRamStream(two_lines.data(), int(two_lines.size()));
+  {
+    Ref<TTextStream> t = T::Create(ReadStream(shared), T::UTF8);
+    EXPECT_EQ(t->ReadLine(), "first");
+  }
+  EXPECT_EQ(shared->Pos(), 6);
+  EXPECT_EQ(shared->ReadLine(), "second");
 
   // A character given back (a high surrogate without its partner) is not lost.
   Ref<TTextStream> u16 = Over({0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, T::UTF16LE);
