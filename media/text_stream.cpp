@@ -287,10 +287,24 @@ int TTextStream::WriteChar(int c) {
   return 0;
 }
 
+void TTextStream::TakeAscii(std::string& out, bool line) {
+  if (_encoding != UTF8 && _encoding != LATIN1) return;
+  size_t end = ahead_pos_;
+  // Line text: 1 ... 127 except CR and LF; whole files: 0 ... 127.
+  while (end < ahead_end_ && ahead_[end] < 0x80 &&
+         (!line || (ahead_[end] != 0 && ahead_[end] != 10 && ahead_[end] != 13)))
+    ++end;
+  out.append(reinterpret_cast<const char*>(ahead_.data() + ahead_pos_), end - ahead_pos_);
+  ahead_pos_ = end;
+}
+
 std::string TTextStream::ReadLine() {
   _FlushRead();
   std::string line;
-  for (int c; (c = Decode(false)) > 0 && c != 10;) {
+  for (;;) {
+    TakeAscii(line, true);
+    const int c = Decode(false);
+    if (c <= 0 || c == 10) break;
     if (c != 13) AppendUtf8(line, char32_t(c));
   }
   return line;
@@ -320,7 +334,12 @@ int TTextStream::WriteString(const std::string& text) {
 std::string TTextStream::ReadFile() {
   _FlushRead();
   std::string text;
-  for (int c; (c = Decode(false)) >= 0;) AppendUtf8(text, char32_t(c));
+  for (;;) {
+    TakeAscii(text, false);
+    const int c = Decode(false);
+    if (c < 0) break;
+    AppendUtf8(text, char32_t(c));
+  }
   return text;
 }
 

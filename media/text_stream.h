@@ -112,6 +112,9 @@ class TTextStream : public TStreamWrapper {
   int DecodeUtf8(int lead, bool strict);
   int DecodeUtf16(int unit);
   void Encode(std::string& out, int c) const;
+  // Appends the run of ASCII bytes already read ahead (Latin-1 and UTF-8
+  // only), without the line ends when `line`: the fast path of lines and files.
+  void TakeAscii(std::string& out, bool line);
   bool Refill();
   // Returns the bytes read ahead to a seekable wrapped stream.
   void GiveBack();
