@@ -1,10 +1,16 @@
-// D1: decoding an 800 x 600 picture from memory through LoadPixmap, as PNG and
-// as 32-bit BMP, against bare libpng (simplified API, reused buffer) and memcpy
-// of the raw pixels in the same run; plus converting 800 x 600 BGRA to RGBA
-// and resizing it to 1024 x 1024, against memcpy of the bytes they write.
+// D1: decoding an 800 x 600 picture from memory through LoadPixmap, as PNG, as
+// 32-bit BMP, as 32-bit TGA (uncompressed and run-length) and as JPEG (quality
+// 90), against bare libpng (simplified API, reused buffer), bare libjpeg
+// (memory source, reused buffer) and memcpy of the raw pixels in the same run;
+// plus converting 800 x 600 BGRA to RGBA and resizing it to 1024 x 1024,
+// against memcpy of the bytes they write.
 // Every figure is the median of 20 repetitions; ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <png.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstdio>
@@ -16,9 +22,11 @@
 #include <vector>
 
 #include "media/bmp_loader.h"
+#include "media/jpeg_loader.h"
 #include "media/pixmap_ops.h"
 #include "media/png_loader.h"
 #include "media/ram_stream.h"
+#include "media/tga_loader.h"
 
 namespace {
 
@@ -90,8 +98,73 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& rgba) {
   return bmp;
 }
 
+// 32-bit TGA, bottom row first, B, G, R, A; run-length packets when `rle`
+// (runs of equal pixels, else raw packets of up to 128 pixels).
+std::vector<uint8_t> EncodeTga(const std::vector<uint8_t>& rgba, bool rle) {
+  std::vector<uint8_t> tga = {0, 0, uint8_t(rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Put(tga, kWidth, 2);
+  Put(tga, kHeight, 2);
+  tga.insert(tga.end(), {32, 8});
+  for (int y = kHeight - 1; y >= 0; --y) {
+    std::vector<uint32_t> row(kWidth);
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = &rgba[(size_t(y) * kWidth + x) * 4];
+      row[size_t(x)] = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16 | uint32_t(p[3]) << 24;
+    }
+    auto pixel = [&](uint32_t v) { Put(tga, v, 4); };
+    if (!rle) {
+      for (uint32_t v : row) pixel(v);
+      continue;
+    }
+    for (int x = 0; x < kWidth;) {
+      int run = 1;
+      while (x + run < kWidth && run < 128 && row[size_t(x + run)] == row[size_t(x)]) ++run;
+      if (run > 1) {
+        tga.push_back(uint8_t(0x80 | (run - 1)));
+        pixel(row[size_t(x)]);
+        x += run;
+        continue;
+      }
+      int raw = 1;
+      while (x + raw < kWidth && raw < 128 && row[size_t(x + raw)] != row[size_t(x + raw - 1)]) ++raw;
+      tga.push_back(uint8_t(raw - 1));
+      for (int i = 0; i < raw; ++i) pixel(row[size_t(x + i)]);
+      x += raw;
+    }
+  }
+  return tga;
+}
+
+std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> rgb;
+  for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = kWidth;
+  info.image_height = kHeight;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = &rgb[size_t(info.next_scanline) * kWidth * 3];
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> jpeg(out, out + size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return jpeg;
+}
+
 struct Data {
-  std::vector<uint8_t> rgba, png, bmp;
+  std::vector<uint8_t> rgba, png, bmp, tga, tga_rle, jpeg;
 };
 
 const Data& D() {
@@ -100,6 +173,9 @@ const Data& D() {
     d.rgba = MakePicture();
     d.png = EncodePng(d.rgba);
     d.bmp = EncodeBmp(d.rgba);
+    d.tga = EncodeTga(d.rgba, false);
+    d.tga_rle = EncodeTga(d.rgba, true);
+    d.jpeg = EncodeJpeg(d.rgba);
     return d;
   }();
   return data;
@@ -159,31 +235,36 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The PNG comparison once more with the two decoders alternating load by load,
-// so that both see the same machine load; reports the median CPU time of each
-// and their ratio.
-void BM_D1_Png_Alternating(benchmark::State& state) {
-  const std::vector<uint8_t>& png = D().png;
-  std::vector<uint8_t> buffer(size_t(kWidth) * kHeight * 4);
+// A comparison once more with LoadPixmap and the bare decoder alternating load
+// by load, so that both see the same machine load; reports the median CPU
+// time of each and their ratio.
+template <class Bare>
+void Alternate(benchmark::State& state, const std::vector<uint8_t>& file, size_t buffer_bytes,
+               Bare bare_decode, const char* bare_name) {
+  std::vector<uint8_t> buffer(buffer_bytes);
   std::vector<double> ours, bare;
   Ref<TPixmap> p;
   for (auto _ : state) {
     double t0 = ThreadCpuMs();
-    p = LoadPixmap(Ref<TStream>(CreateRamStream(png.data(), int(png.size()))));
+    p = LoadPixmap(Ref<TStream>(CreateRamStream(file.data(), int(file.size()))));
     double t1 = ThreadCpuMs();
-    DecodeBare(png, buffer);
+    bare_decode(file, buffer);
     double t2 = ThreadCpuMs();
     ours.push_back(t1 - t0);
     bare.push_back(t2 - t1);
   }
-  Check(state, p, false);
+  if (!p) state.SkipWithError("not loaded");
   auto median = [](std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
     return v[v.size() / 2];
   };
   state.counters["ours_ms"] = median(ours);
-  state.counters["libpng_ms"] = median(bare);
+  state.counters[bare_name] = median(bare);
   state.counters["ratio"] = median(ours) / median(bare);
+}
+
+void BM_D1_Png_Alternating(benchmark::State& state) {
+  Alternate(state, D().png, size_t(kWidth) * kHeight * 4, DecodeBare, "libpng_ms");
 }
 
 void BM_D1_Bmp_LoadPixmap(benchmark::State& state) {
@@ -194,6 +275,76 @@ void BM_D1_Bmp_LoadPixmap(benchmark::State& state) {
     benchmark::DoNotOptimize(p.get());
   }
   Check(state, p, true);
+}
+
+void LoadTga(benchmark::State& state, const std::vector<uint8_t>& tga) {
+  Ref<TPixmap> p;
+  for (auto _ : state) {
+    p = LoadPixmap(Ref<TStream>(CreateRamStream(tga.data(), int(tga.size()))));
+    benchmark::DoNotOptimize(p.get());
+  }
+  Check(state, p, false);
+  state.counters["bytes_in"] = double(tga.size());
+}
+
+void BM_D1_Tga_LoadPixmap(benchmark::State& state) { LoadTga(state, D().tga); }
+void BM_D1_TgaRle_LoadPixmap(benchmark::State& state) { LoadTga(state, D().tga_rle); }
+
+// A lossy picture: close to the source on average, the noise smoothed away.
+void CheckJpeg(benchmark::State& state, const TPixmap* p) {
+  if (!p || p->width != kWidth || p->height != kHeight || p->format != PF_RGB888) {
+    state.SkipWithError("not the encoded picture");
+    return;
+  }
+  double sum = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth * 3; ++x)
+      sum += std::abs(int(p->PixelPtr(0, y)[x]) -
+                      D().rgba[(size_t(y) * kWidth + size_t(x / 3)) * 4 + size_t(x % 3)]);
+  if (sum / (kWidth * kHeight * 3) > 10) state.SkipWithError("decoded pixels too far from the picture");
+}
+
+void BM_D1_Jpeg_LoadPixmap(benchmark::State& state) {
+  const std::vector<uint8_t>& jpeg = D().jpeg;
+  Ref<TPixmap> p;
+  for (auto _ : state) {
+    p = LoadPixmap(Ref<TStream>(CreateRamStream(jpeg.data(), int(jpeg.size()))));
+    benchmark::DoNotOptimize(p.get());
+  }
+  CheckJpeg(state, p);
+  state.counters["bytes_in"] = double(jpeg.size());
+}
+
+// Bare libjpeg from memory into a reused RGB buffer.
+void DecodeBareJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& buffer) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[16];
+    const JDIMENSION first = info.output_scanline;
+    const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = &buffer[size_t(first + i) * kWidth * 3];
+    jpeg_read_scanlines(&info, rows, count);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+}
+
+void BM_D1_Jpeg_BareLibjpeg(benchmark::State& state) {
+  std::vector<uint8_t> buffer(size_t(kWidth) * kHeight * 3);
+  for (auto _ : state) {
+    DecodeBareJpeg(D().jpeg, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+
+void BM_D1_Jpeg_Alternating(benchmark::State& state) {
+  Alternate(state, D().jpeg, size_t(kWidth) * kHeight * 3, DecodeBareJpeg, "libjpeg_ms");
 }
 
 void BM_D1_Memcpy(benchmark::State& state) {
@@ -250,6 +401,11 @@ BENCHMARK(BM_D1_Png_LoadPixmap)->Apply(Shape)->Iterations(5);
 BENCHMARK(BM_D1_Png_BareLibpng)->Apply(Shape)->Iterations(5);
 BENCHMARK(BM_D1_Png_Alternating)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D1_Bmp_LoadPixmap)->Apply(Shape)->Iterations(20);
+BENCHMARK(BM_D1_Tga_LoadPixmap)->Apply(Shape)->Iterations(20);
+BENCHMARK(BM_D1_TgaRle_LoadPixmap)->Apply(Shape)->Iterations(20);
+BENCHMARK(BM_D1_Jpeg_LoadPixmap)->Apply(Shape)->Iterations(5);
+BENCHMARK(BM_D1_Jpeg_BareLibjpeg)->Apply(Shape)->Iterations(5);
+BENCHMARK(BM_D1_Jpeg_Alternating)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D1_Memcpy)->Apply(Shape)->Iterations(100);
 BENCHMARK(BM_Convert_5to6)->Apply(Shape)->Iterations(20);
 BENCHMARK(BM_Resize_To1024)->Apply(Shape)->Iterations(5);
@@ -277,6 +433,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("PNG LoadPixmap / memcpy", "BM_D1_Png_LoadPixmap", "BM_D1_Memcpy");
     ratio("BMP LoadPixmap / memcpy", "BM_D1_Bmp_LoadPixmap", "BM_D1_Memcpy");
     ratio("bare libpng / memcpy", "BM_D1_Png_BareLibpng", "BM_D1_Memcpy");
+    ratio("TGA LoadPixmap / memcpy (target <= 2)", "BM_D1_Tga_LoadPixmap", "BM_D1_Memcpy");
+    ratio("TGA run-length LoadPixmap / memcpy (target <= 2)", "BM_D1_TgaRle_LoadPixmap", "BM_D1_Memcpy");
+    ratio("JPEG LoadPixmap / bare libjpeg (target <= 1.05)", "BM_D1_Jpeg_LoadPixmap",
+          "BM_D1_Jpeg_BareLibjpeg");
     ratio("Convert 5->6 800x600 / memcpy 800x600", "BM_Convert_5to6", "BM_D1_Memcpy");
     ratio("Resize 800x600->1024x1024 / memcpy 1024x1024", "BM_Resize_To1024", "BM_Memcpy_1024");
     // The BMP target is stated against a peer measured at 1.17 ms when memcpy
@@ -289,8 +449,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's start-up order: the chain asks TGA, JPEG, PNG, then BMP.
   InitBMPLoader();
   InitPNGLoader();
+  InitJPGLoader();
+  InitTGALoader();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,6 +13,7 @@
 #include "graphics/gl_drav2d_driver.h"
 #include "graphics/gl_overlay.h"
 #include "media/bmp_loader.h"
+#include "media/jpeg_loader.h"
 #include "media/png_loader.h"
 
 int TGlobal::width = 0;
@@ -161,8 +162,9 @@ void InitEngine() {
   InitCore();
   InitGLDrav2D();
   InitGLOverlay();
-  // The picture readers, BMP then PNG: the newest is asked first.
+  // The picture readers, BMP, PNG, then JPEG: the newest is asked first.
   InitBMPLoader();
   InitPNGLoader();
+  InitJPGLoader();
   InitEngineLists();
 }

@@ -10,6 +10,8 @@
 #include "game/scene.h"
 #include "joystick/joystick_module.h"
 #include "media/resources.h"
+#include "media/text_stream_factory.h"
+#include "media/tga_loader.h"
 #include "process/process_module.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
@@ -33,8 +35,10 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitTextStreams();
   InitOggAudioLoader();
   InitOpenALAudio();
+  InitTGALoader();
   InitTimers();
   InitWavAudioLoader();
   InitJoystick();

@@ -36,6 +36,13 @@ class TPixmapLoader : public Object {
 int64_t StreamBytesLeft(TStream* stream);
 inline constexpr int64_t kMaxUnsizedPictureBytes = int64_t(256) << 20;
 
+// The next `count` bytes where they lie in memory, with the stream moved past
+// them, when the stream is a readable memory stream (a ram or bank stream, as
+// is or as opened from a stream location) holding that many more bytes; else
+// null and the stream untouched. Lets readers convert pixels straight out of
+// embedded resources and banks without copying them first.
+const unsigned char* ReadInPlace(TStream* stream, int count);
+
 // The newest reader; follow `_succ` for the others.
 TPixmapLoader* PixmapLoaders();
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/bank.h"
+#include "media/endian_stream.h"
 #include "media/media_module.h"
 #include "media/ram_stream.h"
 #include "media/stream_exception.h"
@@ -146,6 +148,28 @@ TEST_F(PixmapLoaderTest, BytesLeftBoundsPictures) {
   EXPECT_EQ(StreamBytesLeft(s), 7);
   s->positionless = true;
   EXPECT_EQ(StreamBytesLeft(s), -1);
+}
+
+TEST(ReadInPlace, MemoryStreamsHandOutTheirBytes) {
+  InitMedia();
+  unsigned char bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  Ref<TStream> ram = CreateRamStream(bytes, 10, 1, 0);
+  ram->Seek(2);
+  EXPECT_EQ(ReadInPlace(ram, 3), bytes + 2);
+  EXPECT_EQ(ram->Pos(), 5);
+  EXPECT_EQ(ReadInPlace(ram, 6), nullptr);  // only 5 left: untouched
+  EXPECT_EQ(ram->Pos(), 5);
+  Ref<TStream> opened = ReadStream(ram);  // the pass-through wrapper is looked through
+  EXPECT_EQ(ReadInPlace(opened, 5), bytes + 5);
+  EXPECT_EQ(ram->Pos(), 10);
+  EXPECT_EQ(ReadInPlace(CreateRamStream(bytes, 10, 0, 1), 1), nullptr);  // not readable
+
+  Ref<TBank> bank = CreateBank(4);
+  Ref<TStream> banked = CreateBankStream(bank);
+  EXPECT_EQ(ReadInPlace(banked, 4), bank->Buf());
+  EXPECT_EQ(banked->Pos(), 4);
+  // A wrapper that may change the bytes is not looked through.
+  EXPECT_EQ(ReadInPlace(BigEndianStream(CreateRamStream(bytes, 10, 1, 0)), 2), nullptr);
 }
 
 }  // namespace
