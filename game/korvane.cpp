@@ -9,6 +9,7 @@
 #include "engine/ostrel.h"
 #include "game/scene.h"
 #include "media/resources.h"
+#include "net/net_module.h"
 #include "platform/sdl_init.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
@@ -32,6 +33,7 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitNet();
   InitTimers();
   InitWavAudioLoader();
 }
