@@ -1,6 +1,7 @@
 #include "net/gnet_host.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "core/runtime_error.h"
@@ -58,20 +59,22 @@ void TGNetHost::Sync() {
   _closed.clear();
   _messages.clear();
 
-  GNetObjectList kept;
-  kept.reserve(_objects.size());
-  for (const Ref<TGNetObject>& o : _objects) {
+  // Objects that are done leave the list in place, keeping the others' order.
+  size_t kept = 0;
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    TGNetObject* o = _objects[i];
     if (Ref<TGNetMsg> m = o->Sync()) BroadCast(*m, o->_peer);
     if (o->_state != -1) {
-      kept.push_back(o);
-    } else if (IdObject(o->_id) == o.get()) {
+      if (kept != i) _objects[kept] = std::move(_objects[i]);
+      ++kept;
+    } else if (IdObject(o->_id) == o) {
       // Still mapped: a local object, or a remote one the application closed.
       // Either way its id is free again.
       if (o->_peer) o->_peer->UnmapLocalId(o->_id);
       UnmapObject(o);
     }
   }
-  _objects.swap(kept);
+  _objects.resize(kept);
 
   for (int handled = 0; handled < kGNetMaxEventsPerSync; ++handled) {
     if (_enetEvents.empty()) UpdateENetEvents();
@@ -128,17 +131,12 @@ namespace {
 // Whether the object's slots, with the values applied, still fit one message
 // (so that a late joiner can be sent the object whole).
 bool FitsOneMessage(const GNetSlots& slots, const std::vector<GNetSlotValue>& values) {
-  GNetSlots trial = slots;
-  for (const GNetSlotValue& v : values) {
-    TGNetSlot& slot = trial[size_t(v.index)];
-    if (v.type == 3)
-      slot.SetString(v.s);
-    else if (v.type == 2 || v.type == 6)
-      slot.SetFloat(v.f);
-    else
-      slot.SetInt(v.i);
-  }
-  return PackedGNetSize(trial, ~0u) <= size_t(kGNetMaxData);
+  std::array<size_t, kGNetSlotCount> sizes;
+  for (int i = 0; i < kGNetSlotCount; ++i) sizes[size_t(i)] = PackedGNetSlotSize(slots[size_t(i)]);
+  for (const GNetSlotValue& v : values) sizes[size_t(v.index)] = PackedGNetValueSize(v);
+  size_t total = 0;
+  for (const size_t size : sizes) total += size;
+  return total <= size_t(kGNetMaxData);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "net/gnet_slot.h"
 
+int GNetIntType(int value) { return value < 0 ? 1 : value <= 255 ? 4 : value <= 65535 ? 5 : 1; }
+
 void TGNetSlot::SetInt(int value) {
   _int = value;
-  _type = value < 0 ? 1 : value <= 255 ? 4 : value <= 65535 ? 5 : 1;
+  _type = GNetIntType(value);
 }
 
 void TGNetSlot::SetFloat(float value) {

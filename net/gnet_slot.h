@@ -12,6 +12,9 @@
 
 #include "core/object.h"
 
+// The type SetInt gives a value: 4 for 0 ... 255, 5 for 256 ... 65535, else 1.
+int GNetIntType(int value);
+
 class TGNetSlot : public Object {
  public:
   int _type = 0;

@@ -79,19 +79,34 @@ uint16_t FloatToHalf(float value) {
   return uint16_t(sign | half);
 }
 
+size_t PackedGNetSlotSize(const TGNetSlot& slot) {
+  if (slot._type == 0) return 0;
+  if (slot._type == 3) return 3 + Utf8ToLatin1(slot._string).size();
+  if (const int size = FixedSize(slot._type)) return 1 + size_t(size);
+  throw RuntimeError(net_errors::kInvalidDataType);
+}
+
 size_t PackedGNetSize(const GNetSlots& slots, uint32_t mask) {
   size_t total = 0;
-  for (int i = 0; i < kGNetSlotCount; ++i) {
-    const TGNetSlot& slot = slots[size_t(i)];
-    if (!(mask >> i & 1) || slot._type == 0) continue;
-    if (slot._type == 3)
-      total += 3 + Utf8ToLatin1(slot._string).size();
-    else if (const int size = FixedSize(slot._type))
-      total += 1 + size_t(size);
-    else
-      throw RuntimeError(net_errors::kInvalidDataType);
-  }
+  for (int i = 0; i < kGNetSlotCount; ++i)
+    if (mask >> i & 1) total += PackedGNetSlotSize(slots[size_t(i)]);
   return total;
+}
+
+size_t PackedGNetValueSize(const GNetSlotValue& value) {
+  switch (value.type) {
+    case 3: {
+      // One byte per character: count the bytes that start one.
+      size_t characters = 0;
+      for (const char c : value.s) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      return 3 + characters;
+    }
+    case 2:
+    case 6:
+      return 1 + size_t(FixedSize(6));
+    default:
+      return 1 + size_t(FixedSize(GNetIntType(value.i)));
+  }
 }
 
 std::vector<uint8_t> PackGNetSlots(const GNetSlots& slots, uint32_t mask) {

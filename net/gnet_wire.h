@@ -40,6 +40,10 @@ class TGNetMsg : public Object {
       : id(id_), state(state_), data(std::move(data_)) {}
 };
 
+// Bytes one slot takes packed (0 when unset); a type outside 1 ... 6 raises
+// "Invalid GNet data type".
+size_t PackedGNetSlotSize(const TGNetSlot& slot);
+
 // Bytes the packed form of the slots in `mask` takes; types outside 1 ... 6
 // raise "Invalid GNet data type".
 size_t PackedGNetSize(const GNetSlots& slots, uint32_t mask);
@@ -65,6 +69,9 @@ struct GNetSlotValue {
   float f = 0;
   std::string s;
 };
+
+// Bytes a decoded value will take packed once it is stored in a slot.
+size_t PackedGNetValueSize(const GNetSlotValue& value);
 
 enum class GNetDecodeResult { kOk, kInvalidType, kCorrupt };
 

@@ -4,8 +4,10 @@
 #include <poll.h>
 
 #include <string>
+#include <vector>
 
 #include "media/streams.h"
+#include "net/http_stream.h"
 #include "net/net_module.h"
 #include "tests/net/loopback_server.h"
 
@@ -25,6 +27,22 @@ std::string TcpLocation(int port) { return "tcp::127.0.0.1:" + std::to_string(po
 void WaitForPeer(TSocketStream* stream) {
   pollfd p{stream->Socket()->Socket(), POLLRDHUP, 0};
   ASSERT_EQ(::poll(&p, 1, 5000), 1);
+}
+
+TEST_F(SocketStreamTest, FactoriesJoinTheChainOnceTcpFirst) {
+  InitNet();
+  // Positions in the chain, newest first.
+  std::vector<TStreamFactory*> http, tcp;
+  for (TStreamFactory* f = StreamFactories(); f; f = f->_succ) {
+    if (dynamic_cast<THTTPStreamFactory*>(f)) http.push_back(f);
+    if (dynamic_cast<TSocketStreamFactory*>(f)) tcp.push_back(f);
+  }
+  ASSERT_EQ(http.size(), 1u);
+  ASSERT_EQ(tcp.size(), 1u);
+  EXPECT_EQ(http[0]->_succ, tcp[0]);
+  // Each ignores the other's protocol.
+  EXPECT_FALSE(http[0]->CreateStream(nullptr, "tcp", "127.0.0.1:1", 1, 1));
+  EXPECT_FALSE(tcp[0]->CreateStream(nullptr, "http", "127.0.0.1:1/", 1, 1));
 }
 
 TEST_F(SocketStreamTest, EchoThroughTheTcpProtocol) {
