@@ -8,8 +8,8 @@
 // what ENet put on the wire per round.
 //
 // The baseline in the same run does the same round with bare ENet hosts: the
-// same 1,000 ten-byte reliable packets to each of three clients, serviced
-// until every client has them all. The gap is the replication layer's cost.
+// same 1,000 ten-byte reliable packets, each shared by the three clients,
+// serviced until every client has them all. The gap is the replication layer's cost.
 // A second pair measures a sync with nothing to do against one bare service
 // call.
 #include <benchmark/benchmark.h>
@@ -121,9 +121,11 @@ struct ENetStar {
 
   void Round(uint8_t value) {
     const uint8_t packet[kPayloadBytes] = {0x20, 0x01, 0xA0, 0x01, value, 0xC1, 0x43, 0x96, 0x00, value};
-    for (ENetPeer* p : peers)
-      for (int i = 0; i < kObjects; ++i)
-        enet_peer_send(p, 0, enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE));
+    for (int i = 0; i < kObjects; ++i) {
+      // One packet shared by the three peers, as ENet allows.
+      ENetPacket* shared = enet_packet_create(packet, sizeof packet, ENET_PACKET_FLAG_RELIABLE);
+      for (ENetPeer* p : peers) enet_peer_send(p, 0, shared);
+    }
     enet_host_flush(server);
     std::array<int, kClients> got{};
     for (bool done = false; !done;) {

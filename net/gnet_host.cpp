@@ -205,8 +205,20 @@ void TGNetHost::Close() {
 }
 
 void TGNetHost::BroadCast(const TGNetMsg& msg, const TGNetPeer* except) {
-  for (const Ref<TGNetPeer>& p : _peers)
-    if (p.get() != except) p->SendMsg(msg);
+  if (msg.state == 5) {
+    // Each peer knows the target by its own id.
+    for (const Ref<TGNetPeer>& p : _peers)
+      if (p.get() != except) p->SendMsg(msg);
+    return;
+  }
+  // The same bytes for everyone: one packet, shared.
+  ENetPacket* packet = nullptr;
+  for (const Ref<TGNetPeer>& p : _peers) {
+    if (p.get() == except || !p->_enetPeer) continue;
+    if (!packet && !(packet = CreateGNetENetPacket(msg.state, msg.id, msg.data))) return;
+    enet_peer_send(p->_enetPeer, 0, packet);
+  }
+  if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 TGNetPeer* TGNetHost::AddPeer(ENetPeer* enet_peer) {

@@ -1,5 +1,17 @@
 #include "net/gnet_peer.h"
 
+#include <cstring>
+
+ENetPacket* CreateGNetENetPacket(int state, int id, const std::vector<uint8_t>& data) {
+  ENetPacket* packet = enet_packet_create(nullptr, kGNetHeaderSize + data.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (!packet) return nullptr;
+  const uint32_t header = uint32_t(state) << 12 | (uint32_t(id) & 0xFFF);
+  packet->data[0] = uint8_t(header >> 8);
+  packet->data[1] = uint8_t(header);
+  if (!data.empty()) std::memcpy(packet->data + kGNetHeaderSize, data.data(), data.size());
+  return packet;
+}
+
 Ref<TGNetPeer> TGNetPeer::Create(ENetPeer* peer) {
   Ref<TGNetPeer> p = MakeRef<TGNetPeer>();
   p->_enetPeer = peer;
@@ -38,8 +50,7 @@ Ref<TGNetMsg> TGNetPeer::RecvMsg(const uint8_t* bytes, size_t size) {
 int TGNetPeer::SendMsg(const TGNetMsg& msg) {
   if (!_enetPeer) return 0;
   const int id = msg.state == 5 ? _localToRemote[size_t(msg.id & 0xFFF)] : msg.id;
-  const std::vector<uint8_t> bytes = EncodeGNetPacket(msg.state, id, msg.data);
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+  ENetPacket* packet = CreateGNetENetPacket(msg.state, id, msg.data);
   if (!packet) return 0;
   if (enet_peer_send(_enetPeer, 0, packet) < 0) {
     enet_packet_destroy(packet);

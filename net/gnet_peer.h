@@ -11,6 +11,10 @@
 #include "core/object.h"
 #include "net/gnet_wire.h"
 
+// A reliable ENet packet holding the header and `data`; null when ENet cannot
+// make one. ENet counts its users, so one packet may go to several peers.
+ENetPacket* CreateGNetENetPacket(int state, int id, const std::vector<uint8_t>& data);
+
 class TGNetPeer : public Object {
  public:
   // None after Close.

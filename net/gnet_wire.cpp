@@ -147,14 +147,6 @@ std::vector<uint8_t> PackGNetSlots(const GNetSlots& slots, uint32_t mask) {
   return out;
 }
 
-std::vector<uint8_t> EncodeGNetPacket(int state, int id, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> packet;
-  packet.reserve(kGNetHeaderSize + data.size());
-  PutBig(packet, uint32_t(state) << 12 | (uint32_t(id) & 0xFFF), 2);
-  packet.insert(packet.end(), data.begin(), data.end());
-  return packet;
-}
-
 bool ParseGNetPacket(const uint8_t* bytes, size_t size, TGNetMsg& msg) {
   if (size < size_t(kGNetHeaderSize) || size - kGNetHeaderSize > size_t(kGNetMaxData)) return false;
   const uint32_t header = GetBig(bytes, 2);

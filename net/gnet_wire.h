@@ -53,9 +53,6 @@ size_t PackedGNetSize(const GNetSlots& slots, uint32_t mask);
 // kGNetMaxData and "Invalid GNet data type" for a type outside 1 ... 6.
 std::vector<uint8_t> PackGNetSlots(const GNetSlots& slots, uint32_t mask);
 
-// The header followed by the data.
-std::vector<uint8_t> EncodeGNetPacket(int state, int id, const std::vector<uint8_t>& data);
-
 // Splits a packet into state, id (as sent) and data. False for a packet shorter
 // than its header or with more data than kGNetMaxData.
 bool ParseGNetPacket(const uint8_t* bytes, size_t size, TGNetMsg& msg);

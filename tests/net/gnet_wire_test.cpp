@@ -8,6 +8,7 @@
 
 #include "core/runtime_error.h"
 #include "net/gnet.h"
+#include "net/net_module.h"
 
 namespace {
 
@@ -132,15 +133,25 @@ TEST(GNetWire, DecodingIsAllOrNothing) {
   EXPECT_EQ(GetGNetInt(o, 1), INT32_MIN);
 }
 
+// The bytes of the ENet packet a message goes out as.
+Bytes Encoded(int state, int id, const Bytes& data) {
+  InitNet();
+  ENetPacket* packet = CreateGNetENetPacket(state, id, data);
+  Bytes bytes(packet->data, packet->data + packet->dataLength);
+  EXPECT_EQ(packet->flags & ENET_PACKET_FLAG_RELIABLE, ENET_PACKET_FLAG_RELIABLE);
+  enet_packet_destroy(packet);
+  return bytes;
+}
+
 TEST(GNetWire, PacketsSplitIntoHeaderAndData) {
   TGNetMsg m;
-  const Bytes created = EncodeGNetPacket(1, 7, {0x83, 0xC8});
+  const Bytes created = Encoded(1, 7, {0x83, 0xC8});
   EXPECT_EQ(created, (Bytes{0x10, 0x07, 0x83, 0xC8}));
   ASSERT_TRUE(ParseGNetPacket(created.data(), created.size(), m));
   EXPECT_EQ(m.state, 1);
   EXPECT_EQ(m.id, 7);
   EXPECT_EQ(m.data, (Bytes{0x83, 0xC8}));
-  const Bytes closed = EncodeGNetPacket(3, 4095, {});
+  const Bytes closed = Encoded(3, 4095, {});
   EXPECT_EQ(closed, (Bytes{0x3F, 0xFF}));
   ASSERT_TRUE(ParseGNetPacket(closed.data(), closed.size(), m));
   EXPECT_EQ(m.state, 3);
