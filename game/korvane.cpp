@@ -12,6 +12,7 @@
 #include "media/resources.h"
 #include "media/text_stream_factory.h"
 #include "media/tga_loader.h"
+#include "net/net_module.h"
 #include "process/process_module.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
@@ -35,6 +36,7 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitNet();
   InitTextStreams();
   InitOggAudioLoader();
   InitOpenALAudio();
