@@ -8,6 +8,7 @@
 #include "engine/collision/collision_api.h"
 #include "engine/collision/world/obstacle_placement.h"
 #include "engine/global.h"
+#include "engine/pick/pick_segment.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh.h"
 
@@ -29,15 +30,17 @@ Scratch& Objects() {
   return *scratch;
 }
 
-// The tree entity is tested against, or false when it cannot be hit.
-bool PickTree(TEntity& entity, CMeshCollider*& tree) {
+// The tree entity is tested against, or false when the segment cannot hit
+// it. Only mode 2 reads a tree, so only then is it brought up to date.
+bool PickTree(TEntity& entity, const TPickSegment& segment, CMeshCollider*& tree) {
   tree = nullptr;
-  if (auto* mesh = dynamic_cast<TMesh*>(&entity)) {
-    mesh->col_tree->TreeCheck(*mesh);
-    tree = mesh->col_tree->c_col_tree;
-    return true;
-  }
-  return entity.pick_mode != 2;
+  if (entity.pick_mode != 2) return true;
+  auto* mesh = dynamic_cast<TMesh*>(&entity);
+  if (!mesh) return false;
+  TColTree& col_tree = *mesh->col_tree;
+  col_tree.TreeCheck(*mesh);
+  tree = col_tree.c_col_tree;
+  return segment.MayReach(entity, col_tree.box_min, col_tree.box_max);
 }
 
 // The window point at depth (0 near, 1 far) in user space, or false when the
@@ -67,10 +70,11 @@ TEntity* TPick::Pick(float ax, float ay, float az, float bx, float by, float bz,
   C_UpdateLineObject(s.line, ax, ay, az, bx - ax, by - ay, bz - az);
   CCollision* coll = C_CreateCollisionObject();
   if (!coll) return nullptr;
+  const TPickSegment segment(ax, ay, az, bx, by, bz, radius);
   for (TEntity* e : *ent_list) {
     if (e->pick_mode == 0 || e->Hidden()) continue;
     CMeshCollider* tree;
-    if (!PickTree(*e, tree)) continue;
+    if (!PickTree(*e, segment, tree)) continue;
     s.placement.Load(*e);
     if (e->pick_mode != 2)
       C_UpdateCollisionInfoObject(s.info, e->radius_x, e->box_x, e->box_y, e->box_z, e->box_x + e->box_w,
