@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/collision/collision_api.h"
 #include "engine/collision/world/obstacle_placement.h"
@@ -30,17 +31,40 @@ Scratch& Objects() {
   return *scratch;
 }
 
-// The tree entity is tested against, or false when the segment cannot hit
-// it. Only mode 2 reads a tree, so only then is it brought up to date.
-bool PickTree(TEntity& entity, const TPickSegment& segment, CMeshCollider*& tree) {
+// ent_list as an array, each entity with its mesh looked up once: every pick
+// walks the whole list, which changes far less often. Rebuilt after a change.
+struct Candidate {
+  TEntity* entity;
+  TMesh* mesh;  // null for other kinds of entity
+};
+
+std::vector<Candidate>& Candidates() {
+  static auto* candidates = new std::vector<Candidate>;
+  return *candidates;
+}
+
+bool candidates_stale = true;
+
+const std::vector<Candidate>& CurrentCandidates() {
+  std::vector<Candidate>& candidates = Candidates();
+  if (candidates_stale) {
+    candidates.clear();
+    for (TEntity* e : *TPick::ent_list) candidates.push_back({e, dynamic_cast<TMesh*>(e)});
+    candidates_stale = false;
+  }
+  return candidates;
+}
+
+// The tree the candidate is tested against, or false when the segment cannot
+// hit it. Only mode 2 reads a tree, so only then is it brought up to date.
+bool PickTree(const Candidate& c, const TPickSegment& segment, CMeshCollider*& tree) {
   tree = nullptr;
-  if (entity.pick_mode != 2) return true;
-  auto* mesh = dynamic_cast<TMesh*>(&entity);
-  if (!mesh) return false;
-  TColTree& col_tree = *mesh->col_tree;
-  col_tree.TreeCheck(*mesh);
+  if (c.entity->pick_mode != 2) return true;
+  if (!c.mesh) return false;
+  TColTree& col_tree = *c.mesh->col_tree;
+  col_tree.TreeCheck(*c.mesh);
   tree = col_tree.c_col_tree;
-  return segment.MayReach(entity, col_tree.box_min, col_tree.box_max);
+  return segment.MayReach(*c.mesh, col_tree.box_min, col_tree.box_max);
 }
 
 // The window point at depth (0 near, 1 far) in user space, or false when the
@@ -71,10 +95,11 @@ TEntity* TPick::Pick(float ax, float ay, float az, float bx, float by, float bz,
   CCollision* coll = C_CreateCollisionObject();
   if (!coll) return nullptr;
   const TPickSegment segment(ax, ay, az, bx, by, bz, radius);
-  for (TEntity* e : *ent_list) {
+  for (const Candidate& c : CurrentCandidates()) {
+    TEntity* e = c.entity;
     if (e->pick_mode == 0 || e->Hidden()) continue;
     CMeshCollider* tree;
-    if (!PickTree(*e, segment, tree)) continue;
+    if (!PickTree(c, segment, tree)) continue;
     s.placement.Load(*e);
     if (e->pick_mode != 2)
       C_UpdateCollisionInfoObject(s.info, e->radius_x, e->box_x, e->box_y, e->box_z, e->box_x + e->box_w,
@@ -140,14 +165,17 @@ int TPick::EntityVisible(const TEntity& src, const TEntity& dest) {
 void TPick::SetMode(TEntity& entity, int mode) {
   if (entity.pick_mode == 0 && mode != 0) ent_list->AddLast(&entity);
   if (entity.pick_mode != 0 && mode == 0) ent_list->Remove(&entity);
+  candidates_stale = true;
 }
 
 void TPick::Copied(TEntity& copy) {
   if (copy.pick_mode != 0) ent_list->AddLast(&copy);
+  candidates_stale = true;
 }
 
 void TPick::Forget(const TEntity& entity) {
   if (entity.pick_mode != 0 && ent_list) ent_list->Remove(&entity);
+  candidates_stale = true;
   if (picked_ent == &entity) picked_ent = nullptr;
   if (surface_owner_ == &entity) {
     picked_surface = nullptr;

@@ -31,7 +31,8 @@ class TCamera;
 class TPick {
  public:
   // The pickable entities in the order they became pickable. Created by
-  // CreateList.
+  // CreateList; changed only by SetMode, Copied and Forget, which keep the
+  // picks' own array of it up to date.
   inline static TEntity::List* ent_list = nullptr;
   inline static float picked_x = 0, picked_y = 0, picked_z = 0;
   inline static float picked_nx = 0, picked_ny = 0, picked_nz = 0;

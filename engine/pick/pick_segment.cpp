@@ -8,10 +8,7 @@
 TPickSegment::TPickSegment(float ax, float ay, float az, float bx, float by, float bz, float radius)
     : o_{ax, ay, az}, d_{bx - ax, by - ay, bz - az} {
   radius_ = std::isfinite(radius) && radius > 0 ? radius : 0;
-  for (int k = 0; k < 3; ++k) {
-    lo_[k] = std::min(o_[k], o_[k] + d_[k]);
-    hi_[k] = std::max(o_[k], o_[k] + d_[k]);
-  }
+  for (int k = 0; k < 3; ++k) inv_d_[k] = std::fabs(d_[k]) < 1e-30f ? 1e30f : 1 / d_[k];
 }
 
 bool TPickSegment::MayReach(const TEntity& entity, const float box_min[3], const float box_max[3]) const {
@@ -27,23 +24,19 @@ bool TPickSegment::MayReach(const TEntity& entity, const float box_min[3], const
     half[k] = (box_max[k] - box_min[k]) / 2;
   }
   if (!(half[0] >= 0 && half[1] >= 0 && half[2] >= 0)) return false;  // no vertex at all
+  // Slabs of the world box along the segment; a direction component of 0
+  // (or one too small to invert) has a huge inverse, which keeps the whole segment or none of it, and
+  // values that are not finite never narrow the interval.
   float t0 = 0, t1 = 1;
   for (int r = 0; r < 3; ++r) {
     const float c = m[r][0] * centre[0] + m[r][1] * centre[1] + m[r][2] * centre[2] + v[r];
     const float h =
         std::fabs(m[r][0]) * half[0] + std::fabs(m[r][1]) * half[1] + std::fabs(m[r][2]) * half[2];
     // A margin for the rounding of the library's own float arithmetic.
-    const float pad = radius_ + 1e-4f * (1 + std::fabs(c) + h);
-    const float lo = c - h - pad, hi = c + h + pad;
-    // Not a finite box: leave the answer to the library.
-    if (!std::isfinite(lo) || !std::isfinite(hi)) return true;
-    if (hi_[r] < lo || lo_[r] > hi) return false;
-    if (d_[r] == 0) continue;  // inside this slab all along
-    float ta = (lo - o_[r]) / d_[r], tb = (hi - o_[r]) / d_[r];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
+    const float reach = h + radius_ + 1e-4f * (1 + std::fabs(c) + h);
+    const float ta = (c - reach - o_[r]) * inv_d_[r], tb = (c + reach - o_[r]) * inv_d_[r];
+    t0 = std::max(t0, std::min(ta, tb));
+    t1 = std::min(t1, std::max(ta, tb));
   }
-  return true;
+  return t0 <= t1;
 }

@@ -18,6 +18,6 @@ class TPickSegment {
 
  private:
   float o_[3], d_[3];
-  float lo_[3], hi_[3];  // the segment's own box
+  float inv_d_[3];  // 1 / d_, at most 1e30 in size
   float radius_;
 };

@@ -178,6 +178,33 @@ TEST_F(Pick, TrianglesAreHitFromTheFrontOnly) {
   ExpectResult(0.5f, 0, 1, 0, 0, 1, 0.45f);
 }
 
+TEST_F(Pick, MeshesAreFoundWhereTheirGeometryIsNow) {
+  TMesh* cube = CreateCube();
+  EntityPickMode(cube, 2);
+  ASSERT_EQ(LinePick(0.5f, 0, -10, 0, 0, 20), cube);
+  // Moving the vertices rebuilds what the picks test against.
+  PositionMesh(cube, 10, 0, 0);
+  EXPECT_EQ(LinePick(0.5f, 0, -10, 0, 0, 20), nullptr);
+  EXPECT_EQ(LinePick(10.5f, 0, -10, 0, 0, 20), cube);
+  // A copy shares the geometry and is placed by its own matrix.
+  TEntity* copy = CopyEntity(cube);
+  PositionEntity(copy, 0, 5, 0);
+  EXPECT_EQ(LinePick(10.5f, 5, -10, 0, 0, 20), copy);
+  ScaleMesh(cube, 2, 2, 2);
+  EXPECT_EQ(LinePick(21.5f, 6.5f, -10, 0, 0, 20), copy);
+  ExpectResult(21.5f, 6.5f, -2, 0, 0, -1, 0.4f);
+}
+
+TEST_F(Pick, ASweptSphereMeetsTheEdgesOfTriangles) {
+  TMesh* cube = CreateCube();
+  EntityPickMode(cube, 2);
+  // Passing 0.3 beside the face x = 1, a sphere of radius 0.5 meets the
+  // edge at (1, 0, -1) when its centre is at (1.3, 0, -1.4).
+  ASSERT_EQ(LinePick(1.3f, 0, -10, 0, 0, 20, 0.5f), cube);
+  ExpectResult(1, 0, -1, 0.6f, 0, -0.8f, 0.43f);
+  EXPECT_EQ(LinePick(1.3f, 0, -10, 0, 0, 20, 0.25f), nullptr);
+}
+
 // Adds the cube's triangles, moved by dx, to surface.
 void AddCube(TSurface* surface, float dx) {
   TMesh* cube = CreateCube();
