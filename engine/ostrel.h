@@ -10,6 +10,7 @@
 #include "engine/flat/flat_light.h"
 #include "engine/flat/flat_mesh.h"
 #include "engine/flat/flat_overlay.h"
+#include "engine/flat/flat_pick.h"
 #include "engine/flat/flat_sprite.h"
 #include "engine/flat/flat_texture.h"
 #include "engine/flat/flat_world.h"

@@ -2,19 +2,6 @@
 
 #include "engine/flat/handle_check.h"
 
-namespace {
-
-TCamera& CheckCamera(TCamera* camera, const char* function) {
-  // Checked by address first: a freed or foreign pointer must not be
-  // converted as if it were an object.
-  TEntity* entity = reinterpret_cast<TEntity*>(camera);
-  auto* live = dynamic_cast<TCamera*>(&CheckEntity(entity, function, "camera"));
-  if (!live) throw RuntimeError(InvalidHandleText(function, "camera"));
-  return *live;
-}
-
-}  // namespace
-
 TCamera* CreateCamera(TEntity* parent) {
   return TCamera::CreateCamera(CheckOptionalEntity(parent, "CreateCamera", "parent"));
 }

@@ -13,8 +13,14 @@
 #include "engine/engine_errors.h"
 #include "engine/scene/entity.h"
 
+class TCamera;
+
 /// A live entity, or the error.
 TEntity& CheckEntity(TEntity* entity, const char* function, const char* role = "entity");
+
+/// A live camera; null gives "<Function>: null camera", anything else that is
+/// not a live camera "<Function>: freed or invalid camera".
+TCamera& CheckCamera(TCamera* camera, const char* function);
 
 /// Null, or a live entity.
 TEntity* CheckOptionalEntity(TEntity* entity, const char* function, const char* role);

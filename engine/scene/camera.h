@@ -65,6 +65,9 @@ class TCamera : public TEntity {
   virtual float ProjectedX() const { return projected_x; }
   virtual float ProjectedY() const { return projected_y; }
   virtual float ProjectedZ() const { return projected_z; }
+  // The first pickable entity through the window point (x, y), in pixels
+  // from the window's top-left corner, as the camera last rendered.
+  virtual TEntity* CameraPick(float x, float y);
   // The culling test of EntityInFrustum, for the entity as it stands now.
   virtual float EntityInView(TEntity* entity);
   // Planes of the current GL projection · modelview into `frustum`.

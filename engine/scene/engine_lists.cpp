@@ -2,6 +2,7 @@
 
 #include "engine/material/texture.h"
 #include "engine/material/texture_filter.h"
+#include "engine/pick/pick.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/light.h"
@@ -12,4 +13,5 @@ void InitEngineLists() {
   TLight::CreateLists();
   TTexture::CreateList();
   TTextureFilter::CreateList();
+  TPick::CreateList();
 }

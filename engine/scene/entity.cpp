@@ -6,6 +6,7 @@
 #include "core/runtime_error.h"
 #include "engine/collision/world/collision_pair.h"
 #include "engine/engine_errors.h"
+#include "engine/pick/pick.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int TEntity::FreeEntity() {
   link = nullptr;
   // Collisions: leave the type's list; impacts naming this entity forget it.
   TCollisionPair::Forget(*this);
+  // Picking: leave the pickable list; results naming this entity forget it.
+  TPick::Forget(*this);
   // Each child's own FreeEntity, so subclass lists are cleaned too; each one
   // leaves child_list as it goes.
   std::vector<Ref<TEntity>> children;
@@ -79,6 +82,7 @@ void TEntity::CopyEntityInto(TEntity& copy, TEntity* new_parent) {
   // Collisions: the copy joins its type's list and starts where it was made.
   if (TEntity::List* same_type = TCollisionPair::ExistingList(collision_type)) same_type->AddLast(&copy);
   copy.old_x = copy.EntityX(1), copy.old_y = copy.EntityY(1), copy.old_z = copy.EntityZ(1);
+  TPick::Copied(copy);
 }
 
 // ---- Hierarchy ----

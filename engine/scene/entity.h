@@ -203,6 +203,16 @@ class TEntity : public Object {
   // type that ran into this one, else null.
   virtual TEntity* EntityCollided(int type) const;
 
+  // Picking (engine/pick). Mode 0 not pickable, 1 a sphere of radius_x, 2 the
+  // mesh's triangles, 3 the box; the mode is stored unchecked and a mode the
+  // picker does not know is never hit. obscurer is only kept.
+  virtual int EntityPickMode(int mode, int obscurer = 0);
+  // TPick's picks; the entity itself takes part only in EntityPick, as the
+  // origin of the ray.
+  virtual TEntity* EntityPick(float range);
+  virtual TEntity* LinePick(float x, float y, float z, float dx, float dy, float dz, float radius = 0);
+  virtual int EntityVisible(const TEntity& src, const TEntity& dest);
+
   // Point, vector and normal transforms from src's space to dest's (none:
   // world space); the result goes to tformed_x/y/z. A zero scale on dest's
   // chain divides by zero.

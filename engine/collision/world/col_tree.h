@@ -9,6 +9,8 @@
 // past them are not passed on.
 #pragma once
 
+#include <vector>
+
 #include "core/object.h"
 
 struct CMeshCollider;
@@ -20,6 +22,11 @@ class TColTree : public Object {
 
   CMeshCollider* c_col_tree = nullptr;
   int reset_col_tree = 1;
+  // The box around the finite vertices handed to the tree (the mesh's own
+  // space, user frame), valid after TreeCheck; min above max when the tree
+  // holds no vertex. Picking skips meshes whose box a line cannot reach.
+  float box_min[3] = {0, 0, 0};
+  float box_max[3] = {-1, -1, -1};
 
   TColTree() = default;
   TColTree(const TColTree&) = delete;
@@ -28,4 +35,8 @@ class TColTree : public Object {
 
   // Brings c_col_tree up to date with mesh's surfaces; returns 0.
   int TreeCheck(const TMesh& mesh);
+
+ private:
+  // Widens the box by the finite points of coords (3 floats each).
+  void AddToBox(const std::vector<float>& coords);
 };

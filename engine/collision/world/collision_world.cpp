@@ -4,6 +4,7 @@
 
 #include "engine/collision/collision_api.h"
 #include "engine/collision/world/collision_pair.h"
+#include "engine/collision/world/obstacle_placement.h"
 #include "engine/scene/mesh.h"
 
 namespace {
@@ -13,28 +14,12 @@ struct Scratch {
   CVector* dest = C_CreateVecObject(0, 0, 0);
   CVector* source = C_CreateVecObject(0, 0, 0);
   CVector* radii = C_CreateVecObject(0, 0, 0);
-  CVector* i = C_CreateVecObject(1, 0, 0);
-  CVector* j = C_CreateVecObject(0, 1, 0);
-  CVector* k = C_CreateVecObject(0, 0, 1);
-  CVector* translation = C_CreateVecObject(0, 0, 0);
-  CMatrix* matrix = C_CreateMatrixObject(i, j, k);
-  CTransform* tform = C_CreateTFormObject(matrix, translation);
+  TObstaclePlacement placement;
 };
 
 Scratch& Objects() {
   static Scratch* scratch = new Scratch;
   return *scratch;
-}
-
-// Loads obstacle's global placement, z mirrored into user space.
-void LoadPlacement(Scratch& s, const TEntity& obstacle) {
-  const float(*g)[4] = obstacle.mat.grid;
-  C_UpdateVecObject(s.i, g[0][0], g[0][1], -g[0][2]);
-  C_UpdateVecObject(s.j, g[1][0], g[1][1], -g[1][2]);
-  C_UpdateVecObject(s.k, -g[2][0], -g[2][1], g[2][2]);
-  C_UpdateVecObject(s.translation, g[3][0], g[3][1], -g[3][2]);
-  C_UpdateMatrixObject(s.matrix, s.i, s.j, s.k);
-  C_UpdateTFormObject(s.tform, s.matrix, s.translation);
 }
 
 // True when some rule moves type t against a type that has entities.
@@ -55,7 +40,7 @@ const TCollisionPair* DetectRound(Scratch& s, CCollisionInfo* info, CCollision* 
     if (!obstacles) continue;
     for (TEntity* obstacle : *obstacles) {
       if (obstacle == &mover || obstacle->Hidden()) continue;
-      LoadPlacement(s, *obstacle);
+      s.placement.Load(*obstacle);
       if (rule->col_method != 2) {
         const TEntity& o = *obstacle;
         C_UpdateCollisionInfoObject(info, o.radius_x, o.box_x, o.box_y, o.box_z, o.box_x + o.box_w,
@@ -66,7 +51,7 @@ const TCollisionPair* DetectRound(Scratch& s, CCollisionInfo* info, CCollision* 
         mesh->col_tree->TreeCheck(*mesh);
         tree = mesh->col_tree->c_col_tree;
       }
-      if (C_CollisionDetect(info, coll, s.tform, tree, rule->col_method) == 1) {
+      if (C_CollisionDetect(info, coll, s.placement.tform, tree, rule->col_method) == 1) {
         hit = obstacle;
         kept = rule.get();
       }
