@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs one example program headless and checks what it made.
-# usage: run_example.sh window <exe> <window title> <screenshot.png>
+# usage: run_example.sh window <exe> <window title> <screenshot.png> [x y]
 #          starts the program on $DISPLAY, waits for its window, lets it draw
 #          for a second, saves the window's picture, sends Escape and expects
-#          exit status 0 and a picture of more than a few colours.
+#          exit status 0 and a picture of more than a few colours. With x y,
+#          the pointer is moved there first and the picture must be yellow
+#          there (the pick example colours what lies under the pointer).
 #        run_example.sh sound <exe> <raw output file>
 #          runs the program on SDL's disk audio driver and expects exit status
 #          0, sound on both channels, and the left one louder at the start.
@@ -25,6 +27,10 @@ if [[ $kind == window ]]; then
   # way up, so the window to photograph is the one that stands afterwards.
   sleep 1
   window=$(xdotool search --name "^$title\$" | tail -n1)
+  if [[ $# -ge 6 ]]; then
+    xdotool mousemove --window "$window" "$5" "$6"
+    sleep 0.5
+  fi
   import -window "$window" "$shot"
   xdotool key Escape || true
   for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -38,6 +44,12 @@ if [[ $kind == window ]]; then
   colours=$(convert "$shot" -format %k info:)
   echo "$title: $colours colours"
   [[ $colours -gt 8 ]] || { echo "the picture of '$title' is blank ($colours colours)" >&2; exit 1; }
+  if [[ $# -ge 6 ]]; then
+    pixel=$(convert "$shot" -format "%[fx:int(255*p{$5,$6}.r)] %[fx:int(255*p{$5,$6}.g)] %[fx:int(255*p{$5,$6}.b)]" info:)
+    echo "under the pointer: $pixel"
+    read -r red green blue <<<"$pixel"
+    [[ $red -gt 180 && $green -gt 150 && $blue -lt $((red - 100)) ]] || { echo "not yellow under the pointer" >&2; exit 1; }
+  fi
 elif [[ $kind == sound ]]; then
   raw=$3
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" "$exe"
