@@ -189,13 +189,19 @@ int TAnimation::AnimateMesh2(TEntity* entity, float t, int first, int last) {
 }
 
 int TAnimation::VertexDeform(TMesh& mesh) {
-  // Skinning matrices by bone number (index 0 unused); a number naming no
-  // bone adds nothing.
-  thread_local std::vector<const TMatrix*> matrix;
-  matrix.assign(mesh.bones.size() + 1, nullptr);
-  for (size_t b = 0; b < mesh.bones.size(); ++b)
-    if (mesh.bones[b]) matrix[b + 1] = &mesh.bones[b]->tform_mat;
-  const size_t bone_count = matrix.size();
+  // The skinning matrices by bone number, rows 0 to 2 packed: slot 0 and
+  // numbers naming no bone hold zeros, so such a term adds nothing and the
+  // vertex loop needs no test but the range.
+  thread_local std::vector<float> palette;
+  const size_t bone_count = mesh.bones.size() + 1;
+  palette.assign(bone_count * 12, 0.0f);
+  for (size_t b = 1; b < bone_count; ++b) {
+    const TBone* bone = mesh.bones[b - 1].get();
+    if (!bone) continue;
+    float* m = &palette[b * 12];
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 4; ++i) m[j * 4 + i] = bone->tform_mat.grid[i][j];
+  }
 
   const size_t surfaces = std::min(mesh.anim_surf_list.size(), mesh.surf_list->size());
   for (size_t s = 0; s < surfaces; ++s) {
@@ -208,25 +214,28 @@ int TAnimation::VertexDeform(TMesh& mesh) {
     for (const auto* v : {&anim.vert_weight1, &anim.vert_weight2, &anim.vert_weight3, &anim.vert_weight4})
       n = std::min(n, v->size());
     n = std::min({n, anim.vert_coords.size() / 3, rest.vert_coords.size() / 3});
-    const int* bone_no[4] = {anim.vert_bone1_no.data(), anim.vert_bone2_no.data(), anim.vert_bone3_no.data(),
-                             anim.vert_bone4_no.data()};
-    const float* weight[4] = {anim.vert_weight1.data(), anim.vert_weight2.data(), anim.vert_weight3.data(),
-                              anim.vert_weight4.data()};
-    const float* in = rest.vert_coords.data();
-    float* out = anim.vert_coords.data();
+    const int* const bone_no[4] = {anim.vert_bone1_no.data(), anim.vert_bone2_no.data(),
+                                   anim.vert_bone3_no.data(), anim.vert_bone4_no.data()};
+    const float* const weight[4] = {anim.vert_weight1.data(), anim.vert_weight2.data(),
+                                    anim.vert_weight3.data(), anim.vert_weight4.data()};
+    const float* const pal = palette.data();
+    const float* const in = rest.vert_coords.data();
+    float* const out = anim.vert_coords.data();
     for (size_t i = 0; i < n; ++i) {
       if (bone_no[0][i] == 0) continue;
       const float x = in[i * 3], y = in[i * 3 + 1], z = in[i * 3 + 2];
-      float r[3] = {0, 0, 0};
+      float r0 = 0, r1 = 0, r2 = 0;
       for (int k = 0; k < 4; ++k) {
         const int number = bone_no[k][i];
         if (number == 0) break;
-        if (number < 0 || size_t(number) >= bone_count || !matrix[size_t(number)]) continue;
-        const auto& g = matrix[size_t(number)]->grid;
+        if (unsigned(number) >= bone_count) continue;
+        const float* m = pal + size_t(number) * 12;
         const float w = weight[k][i];
-        for (int j = 0; j < 3; ++j) r[j] += w * (g[0][j] * x + g[1][j] * y + g[2][j] * z + g[3][j]);
+        r0 += w * (m[0] * x + m[1] * y + m[2] * z + m[3]);
+        r1 += w * (m[4] * x + m[5] * y + m[6] * z + m[7]);
+        r2 += w * (m[8] * x + m[9] * y + m[10] * z + m[11]);
       }
-      out[i * 3] = r[0], out[i * 3 + 1] = r[1], out[i * 3 + 2] = r[2];
+      out[i * 3] = r0, out[i * 3 + 1] = r1, out[i * 3 + 2] = r2;
     }
   }
   return 0;
