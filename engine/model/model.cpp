@@ -166,7 +166,6 @@ class KvxReader {
 
   // The common set-up of grouping meshes, meshes and bones.
   void SetUp(TEntity& e, const char* class_name, bool listed) {
-    created_.push_back(&e);
     e.class_name = class_name;
     e.name = node_name_;
     e.px = node_p_[0], e.py = node_p_[1], e.pz = node_p_[2];
@@ -199,6 +198,7 @@ class KvxReader {
 
   TMesh* NewMesh() {
     auto* mesh = new TMesh;
+    created_.push_back(mesh);
     SetUp(*mesh, "Mesh", true);
     SetMat(*mesh);
     return mesh;
@@ -377,6 +377,8 @@ class KvxReader {
     key_slots_ += (long long)frames_ + 1;
     Require(key_slots_ <= kvx::kMaxKeySlots);
     auto* bone = new TBone;
+    // Listed for freeing at once: the weights below may still refuse the file.
+    created_.push_back(bone);
     bone_ = bone;
     const int number = ++bone_counter_;
     bone_number_ = number;
