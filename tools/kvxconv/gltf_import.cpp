@@ -134,6 +134,9 @@ std::vector<std::vector<double>> ReadAccessor(const tinygltf::Model& model, int 
   const size_t element = size_t(components) * size_t(size);
   const size_t stride = view.byteStride ? view.byteStride : element;
   const size_t start = view.byteOffset + a.byteOffset;
+  // The count first, so that the bounds below cannot overflow.
+  if (a.count > view.byteLength || stride > 252)
+    Fail("accessor " + std::to_string(index) + " reaches past its buffer");
   if (a.count > 0 && (start + stride * (a.count - 1) + element > view.byteOffset + view.byteLength ||
                       view.byteOffset + view.byteLength > data.size()))
     Fail("accessor " + std::to_string(index) + " reaches past its buffer");

@@ -58,7 +58,12 @@ void ReadMaterials(const std::filesystem::path& path, KvxModel& model,
 
 // A 1-based (or negative, counted from the end) OBJ index to 0-based.
 int Resolve(const std::string& text, size_t count, const std::string& file, int line) {
-  const int i = std::stoi(text);
+  int i = 0;
+  try {
+    i = std::stoi(text);
+  } catch (const std::logic_error&) {
+    Fail(file, line, "face index " + text + " is not a number");
+  }
   const long long r = i > 0 ? i - 1LL : (long long)count + i;
   if (i == 0 || r < 0 || r >= (long long)count) Fail(file, line, "face index " + text + " out of range");
   return int(r);

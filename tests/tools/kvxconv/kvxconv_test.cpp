@@ -122,6 +122,8 @@ TEST_F(ConverterTest, ObjWithMaterialsLoadsBackMirrored) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("bad.obj:2: face index 2 out of range"), std::string::npos);
   }
+  std::ofstream(dir.File("word.obj")) << "v 0 0 0\nf 1 x 1\n";
+  EXPECT_THROW(ImportObj(dir.File("word.obj")), std::runtime_error);
 }
 
 TEST_F(ConverterTest, GltfHierarchyLoadsBackWithTheSameVerticesAndPlaces) {
