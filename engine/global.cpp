@@ -6,6 +6,7 @@
 #include "engine/collision/world/collision_world.h"
 #include "engine/material/texture.h"
 #include "engine/material/texture_filter.h"
+#include "engine/model/animation.h"
 #include "engine/render/hardware_info.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/engine_lists.h"
@@ -150,8 +151,9 @@ int TGlobal::ClearWorld(int entities, int /*brushes: not kept in any list*/, int
   return 0;
 }
 
-int TGlobal::UpdateWorld(float /*anim_speed*/) {
+int TGlobal::UpdateWorld(float anim_speed) {
   UpdateCollisions();
+  TAnimation::UpdateAnimations(anim_speed);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/flat/flat_entity.h"
 #include "engine/flat/flat_light.h"
 #include "engine/flat/flat_mesh.h"
+#include "engine/flat/flat_model.h"
 #include "engine/flat/flat_overlay.h"
 #include "engine/flat/flat_pick.h"
 #include "engine/flat/flat_sprite.h"

@@ -112,6 +112,26 @@ class TEntity : public Object {
   // Turns the forward axis (+z) toward target, with the given roll.
   virtual int PointEntity(TEntity* target, float roll);
 
+  // Animation (engine/model/entity_animation.cpp). Sequence 0 is the whole
+  // frame range; modes 0 pose once, 1 loop, 2 ping-pong, 3 play once. A
+  // sequence number outside 0 .. no_seqs is ignored (Animate, SetAnimTime) or
+  // gives 0 (ExtractAnimSeq).
+  // Appends the key frames of another model file's bones of the same names as
+  // a new sequence; 0 when the file is missing or either side is not animated.
+  virtual int LoadAnimSeq(const std::string& file);
+  // Frames first .. last of sequence seq as a new sequence; 0 when they fall
+  // outside the model's frames or first > last.
+  virtual int ExtractAnimSeq(int first, int last, int seq = 0);
+  // Hands the entity to UpdateWorld; trans > 0 blends from the current pose
+  // over that many updates.
+  virtual int Animate(int mode = 1, float speed = 1, int seq = 0, int trans = 0);
+  // Poses at a time within the sequence (wrapped into it) and stops animating.
+  virtual int SetAnimTime(float time, int seq = 0);
+  virtual int AnimSeq() const;
+  virtual int AnimLength() const;
+  virtual float AnimTime() const;
+  virtual int Animating() const;
+
   // Material: the entity's own brush. Colours on 0..255 are divided by 255.
   virtual int EntityColor(float red, float green, float blue);
   virtual int EntityAlpha(float alpha);

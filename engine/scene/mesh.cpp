@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/collision/normals.h"
+#include "engine/model/bone.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ TMesh::TMesh() {
   class_name = "Mesh";
   mat_sp.LoadIdentity();
 }
+
+TMesh::~TMesh() = default;
 
 TMesh* TMesh::Attach(TMesh* mesh, TEntity* parent) {
   mesh->AddParent(parent);
@@ -40,23 +43,55 @@ TMesh* TMesh::CopyEntity(TEntity* parent) {
   copy->reset_bounds = reset_bounds;
   copy->min_x = min_x, copy->min_y = min_y, copy->min_z = min_z;
   copy->max_x = max_x, copy->max_y = max_y, copy->max_z = max_z;
-  for (const Ref<TSurface>& anim : anim_surf_list) {
-    Ref<TSurface> s = MakeRef<TSurface>();
-    s->no_verts = anim->no_verts;
-    s->vert_array_size = anim->vert_array_size;
-    s->vert_coords = anim->vert_coords;
-    s->vert_bone1_no = anim->vert_bone1_no, s->vert_bone2_no = anim->vert_bone2_no;
-    s->vert_bone3_no = anim->vert_bone3_no, s->vert_bone4_no = anim->vert_bone4_no;
-    s->vert_weight1 = anim->vert_weight1, s->vert_weight2 = anim->vert_weight2;
-    s->vert_weight3 = anim->vert_weight3, s->vert_weight4 = anim->vert_weight4;
-    copy->anim_surf_list.push_back(s);
-  }
+  // Each copy deforms its own vertices. Whole copies, not just positions: the
+  // renderer uploads every array of a surface it draws from buffers.
+  for (const Ref<TSurface>& anim : anim_surf_list) copy->anim_surf_list.push_back(anim->Copy());
+  // A copy of a skinned mesh can be animated on its own: same sequences.
+  copy->anim = anim;
+  copy->anim_seqs_first = anim_seqs_first;
+  copy->anim_seqs_last = anim_seqs_last;
+  copy->no_seqs = no_seqs;
   copy->no_bones = no_bones;
+  CopyBonesList(*copy);
   return copy;
+}
+
+namespace {
+
+// Records, for every entity below source, the entity standing at the same
+// place below copy (copies keep the children's order).
+void MatchSubtrees(const TEntity& source, const TEntity& copy,
+                   std::vector<std::pair<const TEntity*, TEntity*>>& out) {
+  auto c = copy.child_list.begin();
+  for (TEntity* child : source.child_list) {
+    if (!(c != copy.child_list.end())) return;
+    out.emplace_back(child, *c);
+    MatchSubtrees(*child, **c, out);
+    ++c;
+  }
+}
+
+}  // namespace
+
+int TMesh::CopyBonesList(TMesh& copy) const {
+  std::vector<std::pair<const TEntity*, TEntity*>> pairs;
+  MatchSubtrees(*this, copy, pairs);
+  copy.bones.clear();
+  for (const Ref<TBone>& bone : bones) {
+    TBone* match = bone.get();
+    for (const auto& [from, to] : pairs) {
+      if (from != bone.get()) continue;
+      if (auto* copied = dynamic_cast<TBone*>(to)) match = copied;
+      break;
+    }
+    copy.bones.emplace_back(match);
+  }
+  return 0;
 }
 
 int TMesh::FreeEntity() {
   anim_surf_list.clear();
+  bones.clear();
   return TEntity::FreeEntity();
 }
 

@@ -21,6 +21,8 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/surface.h"
 
+class TBone;
+
 class TMesh : public TEntity {
  public:
   using SurfaceList = std::vector<Ref<TSurface>>;
@@ -31,11 +33,15 @@ class TMesh : public TEntity {
   std::shared_ptr<SurfaceList> surf_list = std::make_shared<SurfaceList>();
   SurfaceList anim_surf_list;  // deformed copies of skinned meshes' surfaces
   int no_bones = 0;
+  // Bones of a skinned mesh; vertex bone number k names bones[k - 1]. Counted
+  // references, so a bone freed on its own is never a dangling pointer here.
+  std::vector<Ref<TBone>> bones;
   TMatrix mat_sp;  // the matrix a sprite is drawn with
   Ref<TColTree> col_tree = MakeRef<TColTree>();
   int reset_bounds = 1;
 
   TMesh();
+  ~TMesh() override;
 
   // Each creation function makes a root when parent is null.
   static TMesh* CreateMesh(TEntity* parent = nullptr);
@@ -46,6 +52,13 @@ class TMesh : public TEntity {
   // Segments 3..100, else null. solid 1 adds a surface for the caps (base).
   static TMesh* CreateCylinder(int segments = 8, int solid = 1, TEntity* parent = nullptr);
   static TMesh* CreateCone(int segments = 8, int solid = 1, TEntity* parent = nullptr);
+  // A kvx model (a name ending in ".3ds" asks for the ".kvx" file of the same
+  // name) as a hierarchy under parent; a cube without parent when no such file
+  // exists; null when the file is damaged or its root is not a mesh. Raises
+  // the model reader's errors for a file that is not a kvx model.
+  static TMesh* LoadAnimMesh(const std::string& file, TEntity* parent = nullptr);
+  // The same model collapsed into one static mesh under parent; null as above.
+  static TMesh* LoadMesh(const std::string& file, TEntity* parent = nullptr);
 
   TMesh* CopyEntity(TEntity* parent) override;
   int FreeEntity() override;
@@ -88,6 +101,10 @@ class TMesh : public TEntity {
   // Recomputes the box and cull radius when reset_bounds is 1. A mesh without
   // vertices gets an empty box at the origin and, unless fixed, radius 0.
   virtual int GetBounds();
+
+  // Fills copy's bones with the bones in copy's subtree that stand where this
+  // mesh's bones stand in its subtree; a bone outside the subtree is shared.
+  virtual int CopyBonesList(TMesh& copy) const;
 
   // entity and every mesh below it, each through its global matrix, added to
   // mesh (a new root mesh when null).

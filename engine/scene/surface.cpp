@@ -56,6 +56,8 @@ Ref<TSurface> TSurface::Copy() const {
   s->brush = brush->Copy();
   s->vert_array_size = vert_array_size;
   s->tri_array_size = tri_array_size;
+  s->vmin = vmin;
+  s->vmax = vmax;
   return s;
 }
 

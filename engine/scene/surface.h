@@ -44,6 +44,9 @@ class TSurface : public Object {
   int reset_vbo = -1;
   int alpha_enable = 0;
   int vbo_seq = 0;  // GraphicsSeq() the buffers in vbo_id were made under
+  // The smallest and largest model-file vertex index the surface's triangles
+  // use (the model reader's bookkeeping).
+  int vmin = 1000000, vmax = 0;
 
   TSurface() = default;
   TSurface(const TSurface&) = delete;
