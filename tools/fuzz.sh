@@ -110,9 +110,15 @@ for name in "${targets[@]}"; do
   done
   if ((status != 0 || found > 0)); then
     failed=$((failed + 1))
-    echo "== $name: failed (status $status); the first report of $log:"
-    awk '/ERROR: |check failed/ { on = 1 } on { print } on && /^SUMMARY: / { exit }' "$log" | head -n 60
     ((n_crash + n_timeout + n_oom)) || n_crash=$found
+    # The workers' reports are not kept: the first failing input is run again.
+    first=$(find "$crashes" -type f | sort | head -n 1)
+    if [[ -n "$first" ]]; then
+      echo "== $name: failed; the report for $(basename "$first"):"
+      (cd "$work" && "$exe" "${limits[@]}" "$first" 2>&1 | grep -v '^INFO: ' | head -n 60) || true
+    else
+      echo "== $name: failed (status $status); see $log"
+    fi
   fi
   rows+=("$(printf '%-18s %8s %12s %9s %7s %7s %8s %5s' "$name" "${secs:--}" "${runs:--}" "${cov:--}" \
     "${corp:--}" "$n_crash" "$n_timeout" "$n_oom")")
