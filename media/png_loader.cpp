@@ -71,6 +71,10 @@ struct Header {
 bool ReadHeader(png_structp png, png_infop info, Header* h) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_sig_bytes(png, 8);
+  // Only IHDR, PLTE, tRNS and the image data shape the pixels; every other
+  // chunk is read past unseen. libpng would otherwise allocate whatever size an
+  // ancillary chunk declares, with no more than a warning when it is absurd.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   png_set_interlace_handling(png);
   h->raw_bytes = double(png_get_rowbytes(png, info) + 1) * double(png_get_image_height(png, info));

@@ -6,8 +6,24 @@
 #include "media/stream_wrapper.h"
 
 namespace {
+
 TStreamFactory* factories = nullptr;
-}
+
+// Factories open the rest of a location again ("bigendian::incbin::x"), so a
+// location nests one OpenStream per protocol prefix. Real locations have a few
+// levels; thousands would exhaust the stack and copy the text once per level.
+constexpr int kMaxLocationDepth = 16;
+thread_local int open_depth = 0;
+
+class DepthGuard {
+ public:
+  DepthGuard() { ++open_depth; }
+  ~DepthGuard() { --open_depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+}  // namespace
 
 TStreamFactory::TStreamFactory() {
   // The chain holds one reference for the rest of the run.
@@ -30,6 +46,8 @@ TStreamFactory* StreamFactories() { return factories; }
 Ref<TStream> OpenStream(const StreamLocation& url, int readable, int writeable) {
   if (auto* stream = dynamic_cast<TStream*>(url.object()))
     return MakeRef<TStreamStream>(Ref<TStream>(stream));
+  if (open_depth >= kMaxLocationDepth) return nullptr;
+  const DepthGuard nesting;
   const std::string& s = url.text();
   std::string proto, path;
   if (!s.empty()) {

@@ -4,7 +4,9 @@
 // string. A string without "::" is a file path; "proto::path" goes to the chain
 // of protocol factories, newest first, and the first stream a factory returns
 // wins. The protocol is compared in lower case; the path is passed unchanged
-// and may itself be a location ("littleendian::incbin::doing.wav").
+// and may itself be a location ("littleendian::incbin::doing.wav"). Locations
+// nest at most 16 deep (each prefix and the innermost location count one): a
+// deeper one fails to open.
 //
 // Factories are made once, by module initialisers (InitMedia and the like),
 // with `new`: constructing one puts it at the head of the chain for the rest of

@@ -80,6 +80,23 @@ TEST_F(OpenStreamTest, EndianLocationsNest) {
   EXPECT_FALSE(OpenStream("bigendian::incbin::doing.wav", 1, 1));
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Sixteen locations deep opens; one more, or thousands, fail at once instead
+// of exhausting the stack, and the next location opens normally.
+TEST_F(OpenStreamTest, LocationsNestAtMostSixteenDeep) {
+  Ref<TStream> deepest = ReadStream(Repeat("bigendian::", 15) + "incbin::doing.wav");
+  ASSERT_TRUE(deepest);
+  EXPECT_EQ(deepest->ReadShort(), 0x0102);
+  EXPECT_FALSE(ReadStream(Repeat("bigendian::", 16) + "incbin::doing.wav"));
+  EXPECT_FALSE(ReadStream(Repeat("bigendian::", 10000) + "incbin::doing.wav"));
+  EXPECT_TRUE(ReadStream("littleendian::incbin::doing.wav"));
+}
+
 TEST_F(OpenStreamTest, AnOpenStreamComesBackWrappedAndSurvivesClose) {
   Ref<TStream> s = ReadStream("incbin::doing.wav");
   Ref<TStream> again = ReadStream(s);

@@ -199,6 +199,41 @@ TEST_F(PngLoader, AbsurdSizesGiveNullBeforeAllocating) {
   }
 }
 
+// Chunks other than IHDR, PLTE, tRNS and the image data are read past without
+// being looked at, whatever they hold; one that declares gigabytes gets no
+// memory and, with the file ending inside it, the load gives null.
+TEST_F(PngLoader, ChunksThatDoNotShapeThePixelsAreReadPastUnseen) {
+  PngSpec s;
+  s.width = 2;
+  s.colour_type = 2;
+  s.rows = {{10, 20, 30, 40, 50, 60}};
+  auto with = [&](const std::vector<std::pair<const char*, PngBytes>>& extra) {
+    PngBytes png = kPngSignature;
+    PutChunk(png, "IHDR", IhdrBody(s.width, s.height, 8, 2, false));
+    for (const auto& [type, body] : extra) PutChunk(png, type, body);
+    PutChunk(png, "IDAT", Deflate(RawData(s)));
+    PutChunk(png, "IEND", {});
+    return png;
+  };
+  const PngBytes text = {'T', 'i', 't', 'l', 'e', 0, 'x'};
+  const PngBytes broken_zlib = {'n', 'a', 'm', 'e', 0, 0, 0xFF, 0xFF, 0xFF};
+  const PngBytes palette_suggestion = {'p', 0, 8, 1, 2, 3, 4, 0, 1};
+  Ref<TPixmap> p = Load(with({{"gAMA", {0, 0, 0xB1, 0x8F}},
+                              {"tEXt", text},
+                              {"zTXt", broken_zlib},
+                              {"iCCP", broken_zlib},
+                              {"sPLT", palette_suggestion},
+                              {"prVt", PngBytes(3000, 7)}}));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(Row(p, 0), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60}));
+
+  PngBytes huge = kPngSignature;
+  PutChunk(huge, "IHDR", IhdrBody(s.width, s.height, 8, 2, false));
+  PutBe(huge, 0x5F64696Eu);  // 1.6 GB of sPLT
+  huge.insert(huge.end(), {'s', 'P', 'L', 'T', 'p', 0, 8});
+  EXPECT_FALSE(Load(huge));
+}
+
 TEST_F(PngLoader, EveryTruncationGivesNull) {
   PngSpec s;
   s.width = 3;
