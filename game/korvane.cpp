@@ -8,6 +8,7 @@
 #include "core/core_module.h"
 #include "engine/ostrel.h"
 #include "game/scene.h"
+#include "graphics/drav2d.h"
 #include "media/resources.h"
 #include "platform/sdl_init.h"
 #include "system/event_queue.h"
@@ -67,6 +68,7 @@ int KorvaneMain() {
     std::fprintf(stderr, "korvane: cannot open an 800x600 OpenGL display: %s\n", PlatformLastError());
     return 1;
   }
+  AutoMidHandle(1);
   const Scene scene = BuildScene();
   const MatchObjects objects = scene.Objects();
 
