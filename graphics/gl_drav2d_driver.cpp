@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "graphics/gl_drav2d_state.h"
@@ -116,7 +117,9 @@ void TGLDrav2DDriver::SetViewport(int x, int y, int width, int height) {
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x, GraphicsHeight() - y - height, std::max(width, 0), std::max(height, 0));
+  const int64_t bottom = int64_t(GraphicsHeight()) - y - height;
+  glScissor(x, GLint(std::clamp<int64_t>(bottom, INT32_MIN, INT32_MAX)), std::max(width, 0),
+            std::max(height, 0));
 }
 
 void TGLDrav2DDriver::SetTransform(float ix, float iy, float jx, float jy) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "graphics/gl_drav2d_driver.h"
 #include "media/resources.h"
@@ -288,7 +289,7 @@ TEST_F(Drav2D, TilesCoverTheViewportFromTheImagePosition) {
                                                          {-9, 10.5f}, {1, 10.5f}, {11, 10.5f}, {21, 10.5f}};
   EXPECT_EQ(corners, expected);
   // The context's own matrix is back.
-  EXPECT_NEAR(driver->ix, std::cos(30 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(driver->ix, std::cos(30 * std::numbers::pi / 180), 1e-6);
   driver->draws.clear();
   TileImage(CreateImage(0, 10, 1, 0), 0, 0);
   TileImage(image, 1e30f, -1e30f);
