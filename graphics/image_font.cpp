@@ -11,6 +11,7 @@ namespace {
 constexpr int kGlyphs = 96;
 constexpr int kCellWidth = 8, kCellHeight = 16;
 constexpr int kFontBytes = kCellHeight * kGlyphs;
+constexpr int kSheetCell = kCellWidth + 1;
 
 // Glyph n in columns n*8 ... n*8+7: opaque white where its bit is set,
 // transparent black elsewhere (also everywhere when the resource is missing).
@@ -81,11 +82,13 @@ void TImageFont::Draw(const std::string& text, float x, float y, float ix, float
     TImageGlyph* glyph = LoadGlyph(n);
     if (!glyph) continue;
     if (TImage* image = glyph->_image.get()) {
-      if (TImageFrame* frame = image->Frame(0)) {
-        const float gx = float(glyph->_x), gy = float(glyph->_y);
-        const float w = float(image->width), h = float(image->height);
-        frame->Draw(0, 0, w, h, x + gx * ix + gy * iy, y + gx * jx + gy * jy, 0, 0, w, h);
-      }
+      const float gx = float(glyph->_x), gy = float(glyph->_y);
+      const float w = float(image->width), h = float(image->height);
+      const float tx = x + gx * ix + gy * iy, ty = y + gx * jx + gy * jy;
+      if (TImageFrame* sheet = _sheet ? _sheet->Frame(0) : nullptr)
+        sheet->Draw(0, 0, w, h, tx, ty, float(n * kSheetCell), 0, w, h);
+      else if (TImageFrame* frame = image->Frame(0))
+        frame->Draw(0, 0, w, h, tx, ty, 0, 0, w, h);
     }
     x += glyph->_advance * ix;
     y += glyph->_advance * jx;
@@ -115,6 +118,13 @@ Ref<TImageFont> TImageFont::CreateDefault() {
         TImage::Load(sheet->Window(n * kCellWidth, 0, kCellWidth, kCellHeight)->Copy(), 0, 0, 0, 0);
     font->_glyphs[size_t(n)] = glyph;
   }
+  Ref<TPixmap> spaced = CreatePixmap(kGlyphs * kSheetCell, kCellHeight, PF_RGBA8888, 4);
+  for (int n = 0; n < kGlyphs; ++n) {
+    spaced->Paste(sheet->Window(n * kCellWidth, 0, kCellWidth, kCellHeight), n * kSheetCell, 0);
+    spaced->Paste(sheet->Window(n * kCellWidth + kCellWidth - 1, 0, 1, kCellHeight),
+                  n * kSheetCell + kCellWidth, 0);
+  }
+  font->_sheet = TImage::Load(spaced, 0, 0, 0, 0);
   return font;
 }
 

@@ -34,6 +34,10 @@ class TImageFont : public Object {
   Ref<TFont> _src_font;  // null for the built-in font
   std::vector<Ref<TImageGlyph>> _glyphs;
   int _imageFlags = 0;
+  // The built-in font draws every glyph from one image holding them all, so
+  // that a line of text binds one texture: glyph n sits at x = n * 9, and the
+  // ninth column repeats its eighth, as the edge of a glyph's own texture would.
+  Ref<TImage> _sheet;
 
   virtual int Style();
   virtual int Height();

@@ -154,6 +154,32 @@ TEST_F(Drav2DGL, BuiltInTextIsDrawnBitForBit) {
   EXPECT_EQ(CountColour(0, 46, kWidth, kHeight, kWhite), 0);
 }
 
+TEST_F(Drav2DGL, TurnedTextMatchesItsGlyphImagesDrawnOneByOne) {
+  const std::string text = "W|q#";
+  TImageFont* font = GetImageFont();
+  for (float angle : {30.0f, 90.0f, 200.0f}) {
+    SetRotation(angle);
+    Cls();
+    DrawText(text, 150, 120);
+    Ref<TPixmap> as_text = GrabPixmap(0, 0, kWidth, kHeight);
+    Cls();
+    // The pen moves along the matrix's x axis.
+    const float ix = TDrav2DGraphics::Current()->tform_ix, jx = TDrav2DGraphics::Current()->tform_jx;
+    for (size_t i = 0; i < text.size(); ++i) {
+      TImage* glyph = font->LoadGlyph(text[i] - 32)->Pixels();
+      DrawImage(glyph, 150 + 8.0f * float(i) * ix, 120 + 8.0f * float(i) * jx);
+    }
+    Ref<TPixmap> one_by_one = GrabPixmap(0, 0, kWidth, kHeight);
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        lit += one_by_one->ReadPixel(x, y) != int(0xFF000000u);
+        ASSERT_EQ(as_text->ReadPixel(x, y), one_by_one->ReadPixel(x, y)) << angle << " at " << x << "," << y;
+      }
+    EXPECT_GT(lit, 60) << angle;
+  }
+}
+
 TEST_F(Drav2DGL, PaddingRepeatsTheLastColumnAndRow) {
   Ref<TPixmap> picture = CreatePixmap(100, 50, PF_RGB888);
   for (int y = 0; y < 50; ++y)
