@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdint>
+#include <string>
+
 #include "graphics/gl_textures.h"
 #include "tests/graphics/drav2d_gl_fixture.h"
 
@@ -101,6 +104,7 @@ TEST_F(Drav2DState, ReopeningTheDisplayDoesNotGrowMemory) {
   const size_t before = mallinfo2().uordblks;
   reopen(100);
   const size_t after = mallinfo2().uordblks;
+  RecordProperty("heap_growth_over_100_reopenings", std::to_string(int64_t(after) - int64_t(before)));
   EXPECT_EQ(DeadTextureCount(), 0);
   // One texture is 256 KiB: keeping even a tenth of them would show.
   EXPECT_LT(after, before + (1u << 20)) << "before " << before << " after " << after;
