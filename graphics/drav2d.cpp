@@ -1,6 +1,7 @@
 #include "graphics/drav2d.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
