@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <span>
 
 #include "graphics/gl_drav2d_state.h"
 #include "graphics/gl_overlay.h"
@@ -64,14 +65,19 @@ void TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float
   const float s0 = sx * uscale, t0 = sy * vscale;
   const float s1 = (sx + sw) * uscale, t1 = (sy + sh) * vscale;
   EnableTex(name);
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0 * s.ix + y0 * s.iy + tx, x0 * s.jx + y0 * s.jy + ty);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1 * s.ix + y0 * s.iy + tx, x1 * s.jx + y0 * s.jy + ty);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1 * s.ix + y1 * s.iy + tx, x1 * s.jx + y1 * s.jy + ty);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0 * s.ix + y1 * s.iy + tx, x0 * s.jx + y1 * s.jy + ty);
+  const float x[4] = {x0 * s.ix + y0 * s.iy + tx, x1 * s.ix + y0 * s.iy + tx, x1 * s.ix + y1 * s.iy + tx,
+                      x0 * s.ix + y1 * s.iy + tx};
+  const float y[4] = {x0 * s.jx + y0 * s.jy + ty, x1 * s.jx + y0 * s.jy + ty, x1 * s.jx + y1 * s.jy + ty,
+                      x0 * s.jx + y1 * s.jy + ty};
+  const float u[4] = {s0, s1, s1, s0}, v[4] = {t0, t0, t1, t1};
+  // Mesa's software rasteriser fills upright quads by a fast rectangle path,
+  // but turned ones faster as plain triangles.
+  static constexpr int kQuad[] = {0, 1, 2, 3}, kTriangles[] = {0, 1, 2, 0, 2, 3};
+  const bool upright = s.iy == 0 && s.jx == 0;
+  glBegin(upright ? GL_QUADS : GL_TRIANGLES);
+  for (int k : upright ? std::span<const int>(kQuad) : std::span<const int>(kTriangles)) {
+    glTexCoord2f(u[k], v[k]);
+    glVertex2f(x[k], y[k]);
+  }
   glEnd();
 }
