@@ -71,7 +71,7 @@ void TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float
                       x0 * s.jx + y1 * s.jy + ty};
   const float u[4] = {s0, s1, s1, s0}, v[4] = {t0, t0, t1, t1};
   // Mesa's software rasteriser fills upright quads by a fast rectangle path,
-  // but turned ones faster as plain triangles.
+  // while turned ones went faster as plain triangles in the S1 benchmark.
   static constexpr int kQuad[] = {0, 1, 2, 3}, kTriangles[] = {0, 1, 2, 0, 2, 3};
   const bool upright = s.iy == 0 && s.jx == 0;
   glBegin(upright ? GL_QUADS : GL_TRIANGLES);
