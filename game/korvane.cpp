@@ -8,6 +8,7 @@
 #include "core/core_module.h"
 #include "engine/ostrel.h"
 #include "game/scene.h"
+#include "graphics/drav2d.h"
 #include "joystick/joystick_module.h"
 #include "media/resources.h"
 #include "media/text_stream_factory.h"
@@ -78,6 +79,7 @@ int KorvaneMain() {
     std::fprintf(stderr, "korvane: cannot open an 800x600 OpenGL display: %s\n", GraphicsErrorText().c_str());
     return 1;
   }
+  AutoMidHandle(1);
   const Scene scene = BuildScene();
   const MatchObjects objects = scene.Objects();
 
