@@ -1,6 +1,7 @@
 #include "engine/model/model.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/runtime_error.h"
 #include "core/text.h"
@@ -282,6 +283,12 @@ class KvxReader {
     pool_ = MakeRef<TSurface>();
     vertex_flags_ = Int();
     const int sets = Int(), components = Int();
+    Require(sets >= 0 && components >= 0);
+    // Every component of every set is a float in the file: one vertex cannot
+    // claim more of them than the file has left. Without components there is
+    // nothing to read, so only the two stored sets are walked.
+    Require(int64_t(sets) * components * 4 <= size_ - int64_t(in_.Pos()));
+    const int sets_to_walk = components == 0 ? std::min(sets, 2) : sets;
     while (MoreEntries()) {
       const float x = Float(), y = Float(), z = Float();
       if (vertex_flags_ & kvx::kVertexNormals)
@@ -291,7 +298,7 @@ class KvxReader {
       const int v = pool_->AddVertex(x, y, z, 0, 0, 0);
       pool_->VertexColor(v, colour_[0] * 255, colour_[1] * 255, colour_[2] * 255, colour_[3]);
       pool_->VertexNormal(v, normal_[0], normal_[1], normal_[2]);
-      for (int s = 0; s < sets; ++s) {
+      for (int s = 0; s < sets_to_walk; ++s) {
         for (int c = 0; c < components; ++c) {
           const float value = Float();
           if (c < 3) uvw_[c] = value;
