@@ -46,6 +46,8 @@ done
 limits=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512)
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks inside system libraries (listed with their reasons) are not ours to fix.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 
 # The replayed inputs of a target: its seeds and regression files.
 known_inputs() {
