@@ -344,6 +344,26 @@ TEST_F(ModelReaderTest, ChunksOutOfPlaceGiveNull) {
          w.Int(1), w.Int(0), w.Float(0), w.Float(0), w.Float(0);
          w.End();
        }},
+      {"more coordinate sets than the file holds",
+       [&](KvxChunkWriter& w) {
+         node(w);
+         w.Begin("MESH");
+         w.Int(-1);
+         w.Begin("VRTS");
+         w.Int(0), w.Int(1 << 30), w.Int(1);
+         for (float f : {0.f, 0.f, 0.f, 0.f, 0.f}) w.Float(f);
+         w.End(), w.End(), w.End();
+       }},
+      {"negative coordinate-set count",
+       [&](KvxChunkWriter& w) {
+         node(w);
+         w.Begin("MESH");
+         w.Int(-1);
+         w.Begin("VRTS");
+         w.Int(0), w.Int(-1), w.Int(2);
+         for (float f : {0.f, 0.f, 0.f}) w.Float(f);
+         w.End(), w.End(), w.End();
+       }},
       {"chunk longer than the file",
        [&](KvxChunkWriter& w) {
          w.Tag("NODE");
