@@ -287,7 +287,7 @@ class KvxReader {
     // Every component of every set is a float in the file: one vertex cannot
     // claim more of them than the file has left. Without components there is
     // nothing to read, so only the two stored sets are walked.
-    Require(int64_t(sets) * components * 4 <= size_ - int64_t(in_.Pos()));
+    Require(int64_t(sets) * components <= (size_ - int64_t(in_.Pos())) / 4);
     const int sets_to_walk = components == 0 ? std::min(sets, 2) : sets;
     while (MoreEntries()) {
       const float x = Float(), y = Float(), z = Float();

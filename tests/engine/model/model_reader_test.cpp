@@ -354,6 +354,16 @@ TEST_F(ModelReaderTest, ChunksOutOfPlaceGiveNull) {
          for (float f : {0.f, 0.f, 0.f, 0.f, 0.f}) w.Float(f);
          w.End(), w.End(), w.End();
        }},
+      {"set count times components beyond 64 bits",
+       [&](KvxChunkWriter& w) {
+         node(w);
+         w.Begin("MESH");
+         w.Int(-1);
+         w.Begin("VRTS");
+         w.Int(0), w.Int(0x7fffffff), w.Int(0x7fffffff);
+         for (float f : {0.f, 0.f, 0.f}) w.Float(f);
+         w.End(), w.End(), w.End();
+       }},
       {"negative coordinate-set count",
        [&](KvxChunkWriter& w) {
          node(w);
