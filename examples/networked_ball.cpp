@@ -56,6 +56,7 @@ int Guest(int port) {
   for (int frame = 0; frame < 60 * 30 && changes < 60; ++frame) {
     GNetSync(host.get());
     for (const Ref<TGNetObject>& ball : GNetObjects(host.get(), 2)) {
+      if (changes == 60) break;
       std::printf("ball at %6.2f %6.2f\n", GetGNetFloat(ball.get(), kX), GetGNetFloat(ball.get(), kY));
       ++changes;
     }

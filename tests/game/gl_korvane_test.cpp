@@ -123,13 +123,15 @@ TEST(KorvaneRun, ShowsTheScoreLineAndPlaysTheTune) {
 
   // The first serve from the fixed generator reaches the lower side line after
   // about 43 frames. How long that takes depends on how busy the machine is,
-  // so wait for the hit sound (at most 30 s) rather than for a fixed time.
+  // so wait for the hit sound and for more than a second of output (at most
+  // 30 s) rather than for a fixed time.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   size_t differing = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    differing = SamplesOffTheTune(ReadWholeFile(audio));
-    if (differing > 2000) break;
+    const std::string so_far = ReadWholeFile(audio);
+    differing = SamplesOffTheTune(so_far);
+    if (differing > 2000 && so_far.size() > 44100u * 4 * 3 / 2) break;
   }
   Shell("import -window root -depth 8 -crop 64x16+398+8 txt:" + shot + "; xdotool key Escape");
   const int status = WaitFor(pid, 10);
