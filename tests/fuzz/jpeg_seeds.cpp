@@ -10,8 +10,8 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-JpegSpec Spec(int components, bool progressive) {
-  JpegSpec s;
+JpegLayout Layout(int components, bool progressive) {
+  JpegLayout s;
   s.width = 19, s.height = 11, s.components = components, s.progressive = progressive, s.quality = 80;
   s.samples = SmoothSamples(s.width, s.height, components);
   return s;
@@ -21,9 +21,9 @@ JpegSpec Spec(int components, bool progressive) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string dir = argv[1];
-  Save(dir + "/baseline.jpg", MakeJpeg(Spec(3, false)));
-  Save(dir + "/progressive.jpg", MakeJpeg(Spec(3, true)));
-  Save(dir + "/grey.jpg", MakeJpeg(Spec(1, false)));
-  Save(dir + "/cmyk.jpg", MakeJpeg(Spec(4, false)));
+  Save(dir + "/baseline.jpg", MakeJpeg(Layout(3, false)));
+  Save(dir + "/progressive.jpg", MakeJpeg(Layout(3, true)));
+  Save(dir + "/grey.jpg", MakeJpeg(Layout(1, false)));
+  Save(dir + "/cmyk.jpg", MakeJpeg(Layout(4, false)));
   return 0;
 }

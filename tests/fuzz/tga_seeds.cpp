@@ -14,7 +14,7 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string dir = argv[1];
-  TgaSpec t;
+  TgaLayout t;
   t.width = 2, t.height = 2, t.bits = 24, t.data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   Save(dir + "/plain24.tga", MakeTga(t));
   t.type = 10, t.width = 4, t.bits = 32;

@@ -68,7 +68,7 @@ TEST_F(JpegLoader, DecodesCloseToTheSource) {
       {"progressive grey", 1, true, PF_I8},
   };
   for (const Case& c : cases) {
-    JpegSpec s;
+    JpegLayout s;
     s.width = 67, s.height = 45, s.components = c.components, s.progressive = c.progressive;
     s.samples = SmoothSamples(s.width, s.height, s.components);
     Ref<TPixmap> p = Load(MakeJpeg(s));
@@ -93,7 +93,7 @@ TEST_F(JpegLoader, DecodesCloseToTheSource) {
 }
 
 TEST_F(JpegLoader, CmykIsDeclined) {
-  JpegSpec s;
+  JpegLayout s;
   s.width = 8, s.height = 8, s.components = 4;
   s.samples = SmoothSamples(8, 8, 4);
   const Bytes cmyk = MakeJpeg(s);
@@ -103,7 +103,7 @@ TEST_F(JpegLoader, CmykIsDeclined) {
 
 TEST_F(JpegLoader, DataCutShortEndsTheLoadCleanly) {
   for (bool progressive : {false, true}) {
-    JpegSpec s;
+    JpegLayout s;
     s.width = 64, s.height = 64, s.progressive = progressive;
     s.samples = SmoothSamples(64, 64, 3);
     const Bytes whole = MakeJpeg(s);
@@ -127,7 +127,7 @@ size_t FrameSize(const Bytes& jpeg) {
 }
 
 TEST_F(JpegLoader, BrokenDataGivesNull) {
-  JpegSpec s;
+  JpegLayout s;
   s.width = 16, s.height = 16;
   s.samples = SmoothSamples(16, 16, 3);
   const Bytes good = MakeJpeg(s);
@@ -142,7 +142,7 @@ TEST_F(JpegLoader, BrokenDataGivesNull) {
 
 TEST_F(JpegLoader, AHugeHeaderIsDeclinedBeforeAllocating) {
   for (bool progressive : {false, true}) {
-    JpegSpec s;
+    JpegLayout s;
     s.width = 16, s.height = 16, s.progressive = progressive;
     s.samples = SmoothSamples(16, 16, 3);
     Bytes big = MakeJpeg(s);

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-struct JpegSpec {
+struct JpegLayout {
   int width = 1;
   int height = 1;
   int components = 3;  // 1 grey, 3 RGB, 4 CMYK
@@ -20,7 +20,7 @@ struct JpegSpec {
   std::vector<uint8_t> samples;  // rows top to bottom, `components` bytes per pixel
 };
 
-inline std::vector<uint8_t> MakeJpeg(const JpegSpec& s) {
+inline std::vector<uint8_t> MakeJpeg(const JpegLayout& s) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);

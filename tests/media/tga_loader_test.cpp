@@ -36,8 +36,8 @@ Bytes Row(const TPixmap* p, int y) {
   return {r, r + p->width * BytesPerPixel[p->format]};
 }
 
-TgaSpec Spec(int type, int width, int height, int bits, Bytes data, int descriptor = 0) {
-  TgaSpec t;
+TgaLayout Layout(int type, int width, int height, int bits, Bytes data, int descriptor = 0) {
+  TgaLayout t;
   t.type = type, t.width = width, t.height = height, t.bits = bits, t.data = std::move(data);
   t.descriptor = descriptor;
   return t;
@@ -45,7 +45,7 @@ TgaSpec Spec(int type, int width, int height, int bits, Bytes data, int descript
 
 struct Case {
   const char* what;
-  TgaSpec tga;
+  TgaLayout tga;
   int format;
   std::vector<Bytes> rows;  // expected pixmap rows, top first
 };
@@ -55,32 +55,32 @@ struct Case {
 std::vector<Case> Cases() {
   return {
       {"24-bit, bottom row first",
-       Spec(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, /* top: */ 7, 8, 9, 10, 11, 12}),
+       Layout(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, /* top: */ 7, 8, 9, 10, 11, 12}),
        4,
        {{9, 8, 7, 12, 11, 10}, {3, 2, 1, 6, 5, 4}}},
       {"24-bit with the top-left origin bit still placed bottom-up",
-       Spec(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0x20),
+       Layout(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0x20),
        4,
        {{9, 8, 7, 12, 11, 10}, {3, 2, 1, 6, 5, 4}}},
-      {"32-bit keeps alpha", Spec(2, 2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 0}), 6, {{3, 2, 1, 4, 7, 6, 5, 0}}},
+      {"32-bit keeps alpha", Layout(2, 2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 0}), 6, {{3, 2, 1, 4, 7, 6, 5, 0}}},
       {"16-bit: bit 15 clear is opaque, set is transparent",
-       Spec(2, 3, 1, 16, {0x00, 0x7C, 0xE0, 0x83, 0x1F, 0x00}),
+       Layout(2, 3, 1, 16, {0x00, 0x7C, 0xE0, 0x83, 0x1F, 0x00}),
        6,
        {{0xF8, 0, 0, 255, 0, 0xF8, 0, 0, 0, 0, 0xF8, 255}}},
-      {"16-bit low bits dropped", Spec(2, 1, 1, 16, {0x21, 0x04}), 6, {{8, 8, 8, 255}}},
-      {"15-bit ignores bit 15", Spec(2, 2, 1, 15, {0x00, 0xFC, 0x1F, 0x00}), 4, {{0xF8, 0, 0, 0, 0, 0xF8}}},
+      {"16-bit low bits dropped", Layout(2, 1, 1, 16, {0x21, 0x04}), 6, {{8, 8, 8, 255}}},
+      {"15-bit ignores bit 15", Layout(2, 2, 1, 15, {0x00, 0xFC, 0x1F, 0x00}), 4, {{0xF8, 0, 0, 0, 0, 0xF8}}},
       {"RLE: 0x83 repeats 4 times, 0x03 has 4 raw pixels",
-       Spec(10, 4, 2, 24,
-            {0x83, 1, 2, 3,  // bottom row
-             0x03, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42}),
+       Layout(10, 4, 2, 24,
+              {0x83, 1, 2, 3,  // bottom row
+               0x03, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42}),
        4,
        {{12, 11, 10, 22, 21, 20, 32, 31, 30, 42, 41, 40}, {3, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2, 1}}},
       {"RLE packets run on into the next row",
-       Spec(10, 3, 2, 32, {0x84, 1, 2, 3, 4, 0x00, 5, 6, 7, 8}),
+       Layout(10, 3, 2, 32, {0x84, 1, 2, 3, 4, 0x00, 5, 6, 7, 8}),
        6,
        {{3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8}, {3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4}}},
-      {"RLE 16-bit", Spec(10, 2, 1, 16, {0x81, 0x1F, 0x80}), 6, {{0, 0, 0xF8, 0, 0, 0, 0xF8, 0}}},
-      {"RLE 15-bit raw", Spec(10, 2, 1, 15, {0x01, 0xE0, 0x03, 0x00, 0x7C}), 4, {{0, 0xF8, 0, 0xF8, 0, 0}}},
+      {"RLE 16-bit", Layout(10, 2, 1, 16, {0x81, 0x1F, 0x80}), 6, {{0, 0, 0xF8, 0, 0, 0, 0xF8, 0}}},
+      {"RLE 15-bit raw", Layout(10, 2, 1, 15, {0x01, 0xE0, 0x03, 0x00, 0x7C}), 4, {{0, 0xF8, 0, 0xF8, 0, 0}}},
   };
 }
 
@@ -126,7 +126,7 @@ TEST_F(TgaLoader, FromAFile) {
 }
 
 TEST_F(TgaLoader, TheImageIdIsSkipped) {
-  TgaSpec t = Spec(2, 1, 1, 24, {1, 2, 3});
+  TgaLayout t = Layout(2, 1, 1, 24, {1, 2, 3});
   t.id = {'h', 'e', 'l', 'l', 'o'};
   Ref<TPixmap> p = Load(MakeTga(t));
   ASSERT_TRUE(p);
@@ -147,25 +147,25 @@ TEST_F(TgaLoader, AWidePictureMatchesItsRgbaSource) {
 TEST_F(TgaLoader, Declines) {
   struct Decline {
     const char* what;
-    TgaSpec tga;
+    TgaLayout tga;
   };
-  TgaSpec mapped = Spec(2, 1, 1, 24, {1, 2, 3});
+  TgaLayout mapped = Layout(2, 1, 1, 24, {1, 2, 3});
   mapped.colour_map_type = 1;
   const Decline cases[] = {
       {"colour map present", mapped},
-      {"colour-mapped type without a map", Spec(1, 1, 1, 8, {0})},
-      {"colour-mapped type at 24 bits", Spec(1, 1, 1, 24, {1, 2, 3})},
-      {"grey type", Spec(3, 1, 1, 8, {0})},
-      {"run-length colour-mapped type", Spec(9, 1, 1, 24, {0, 1, 2, 3})},
-      {"8 bits per pixel", Spec(2, 1, 1, 8, {0})},
-      {"width 4097", Spec(2, 4097, 1, 24, Bytes(4097 * 3, 0))},
-      {"height 4097", Spec(2, 1, 4097, 24, Bytes(4097 * 3, 0))},
-      {"width 0", Spec(2, 0, 1, 24, {})},
-      {"height 0", Spec(2, 1, 0, 24, {})},
-      {"RLE run past the last pixel", Spec(10, 2, 1, 24, {0x82, 1, 2, 3})},
-      {"RLE raw packet past the last pixel", Spec(10, 1, 1, 24, {0x01, 1, 2, 3, 4, 5, 6})},
-      {"more pixels than bytes", Spec(2, 4096, 4096, 32, Bytes(16, 0))},
-      {"more packets than bytes", Spec(10, 4096, 4096, 32, Bytes(16, 0x7F))},
+      {"colour-mapped type without a map", Layout(1, 1, 1, 8, {0})},
+      {"colour-mapped type at 24 bits", Layout(1, 1, 1, 24, {1, 2, 3})},
+      {"grey type", Layout(3, 1, 1, 8, {0})},
+      {"run-length colour-mapped type", Layout(9, 1, 1, 24, {0, 1, 2, 3})},
+      {"8 bits per pixel", Layout(2, 1, 1, 8, {0})},
+      {"width 4097", Layout(2, 4097, 1, 24, Bytes(4097 * 3, 0))},
+      {"height 4097", Layout(2, 1, 4097, 24, Bytes(4097 * 3, 0))},
+      {"width 0", Layout(2, 0, 1, 24, {})},
+      {"height 0", Layout(2, 1, 0, 24, {})},
+      {"RLE run past the last pixel", Layout(10, 2, 1, 24, {0x82, 1, 2, 3})},
+      {"RLE raw packet past the last pixel", Layout(10, 1, 1, 24, {0x01, 1, 2, 3, 4, 5, 6})},
+      {"more pixels than bytes", Layout(2, 4096, 4096, 32, Bytes(16, 0))},
+      {"more packets than bytes", Layout(10, 4096, 4096, 32, Bytes(16, 0x7F))},
   };
   for (const Decline& c : cases) {
     const Bytes file = MakeTga(c.tga);
@@ -176,7 +176,7 @@ TEST_F(TgaLoader, Declines) {
 
 TEST_F(TgaLoader, DataCutShortRaisesTheStreamError) {
   const Bytes whole =
-      MakeTga(Spec(10, 4, 2, 24, {0x83, 1, 2, 3, 0x03, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42}));
+      MakeTga(Layout(10, 4, 2, 24, {0x83, 1, 2, 3, 0x03, 10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42}));
   for (size_t cut : {size_t(5), size_t(17), size_t(22), whole.size() - 1}) {
     const Bytes part(whole.begin(), whole.begin() + long(cut));
     EXPECT_THROW(Direct(part), TStreamReadException) << cut;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct TgaSpec {
+struct TgaLayout {
   int colour_map_type = 0;
   int type = 2;
   int width = 1;
@@ -16,7 +16,7 @@ struct TgaSpec {
   std::vector<uint8_t> data;  // pixels or packets, in file order
 };
 
-inline std::vector<uint8_t> MakeTga(const TgaSpec& t) {
+inline std::vector<uint8_t> MakeTga(const TgaLayout& t) {
   std::vector<uint8_t> out = {
       uint8_t(t.id.size()), uint8_t(t.colour_map_type), uint8_t(t.type), 0, 0, 0, 0, 0, 0, 0, 0, 0};
   auto u16 = [&](int v) {
@@ -35,7 +35,7 @@ inline std::vector<uint8_t> MakeTga(const TgaSpec& t) {
 // An uncompressed 32-bit picture from RGBA rows given top to bottom, stored
 // bottom row first as B, G, R, A.
 inline std::vector<uint8_t> MakeTga32(int width, int height, const uint8_t* rgba) {
-  TgaSpec t;
+  TgaLayout t;
   t.width = width, t.height = height, t.bits = 32, t.descriptor = 8;
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
