@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "media/bmp_loader.h"
 #include "media/jpeg_loader.h"
 #include "media/pixmap_ops.h"
@@ -411,40 +411,26 @@ BENCHMARK(BM_Convert_5to6)->Apply(Shape)->Iterations(20);
 BENCHMARK(BM_Resize_To1024)->Apply(Shape)->Iterations(5);
 BENCHMARK(BM_Memcpy_1024)->Apply(Shape)->Iterations(100);
 
-// Keeps the medians and prints the ratios the targets are stated in.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  void PrintRatios() const {
-    auto ratio = [&](const char* what, const char* a, const char* b) {
-      if (!medians.count(a) || !medians.count(b)) return;
-      std::printf("%-52s %8.3f\n", what, medians.at(a) / medians.at(b));
-    };
-    // CPU time: on a shared machine it is steadier than wall time.
-    std::printf("\nRatios of median CPU times (same run):\n");
-    ratio("PNG LoadPixmap / bare libpng (target <= 1.05)", "BM_D1_Png_LoadPixmap", "BM_D1_Png_BareLibpng");
-    ratio("PNG LoadPixmap / memcpy", "BM_D1_Png_LoadPixmap", "BM_D1_Memcpy");
-    ratio("BMP LoadPixmap / memcpy", "BM_D1_Bmp_LoadPixmap", "BM_D1_Memcpy");
-    ratio("bare libpng / memcpy", "BM_D1_Png_BareLibpng", "BM_D1_Memcpy");
-    ratio("TGA LoadPixmap / memcpy (target <= 2)", "BM_D1_Tga_LoadPixmap", "BM_D1_Memcpy");
-    ratio("TGA run-length LoadPixmap / memcpy (target <= 2)", "BM_D1_TgaRle_LoadPixmap", "BM_D1_Memcpy");
-    ratio("JPEG LoadPixmap / bare libjpeg (target <= 1.05)", "BM_D1_Jpeg_LoadPixmap",
-          "BM_D1_Jpeg_BareLibjpeg");
-    ratio("Convert 5->6 800x600 / memcpy 800x600", "BM_Convert_5to6", "BM_D1_Memcpy");
-    ratio("Resize 800x600->1024x1024 / memcpy 1024x1024", "BM_Resize_To1024", "BM_Memcpy_1024");
-    // The BMP target is stated against a peer measured at 1.17 ms when memcpy
-    // took 0.033 ms (35.5 memcpys): at least twice as fast is at most 17.7.
-    std::printf("%-52s %8.3f\n", "(BMP target: LoadPixmap / memcpy <= 17.7)", 1.17 / 0.033 / 2);
-  }
-  std::map<std::string, double> medians;
-};
+// The ratios the targets are stated in, from the medians of this run.
+void PrintRatios(const MedianReporter& reporter) {
+  // CPU time: on a shared machine it is steadier than wall time.
+  std::printf("\nRatios of median CPU times (same run):\n");
+  reporter.Ratio("PNG LoadPixmap / bare libpng (target <= 1.05)", "BM_D1_Png_LoadPixmap",
+                 "BM_D1_Png_BareLibpng");
+  reporter.Ratio("PNG LoadPixmap / memcpy", "BM_D1_Png_LoadPixmap", "BM_D1_Memcpy");
+  reporter.Ratio("BMP LoadPixmap / memcpy", "BM_D1_Bmp_LoadPixmap", "BM_D1_Memcpy");
+  reporter.Ratio("bare libpng / memcpy", "BM_D1_Png_BareLibpng", "BM_D1_Memcpy");
+  reporter.Ratio("TGA LoadPixmap / memcpy (target <= 2)", "BM_D1_Tga_LoadPixmap", "BM_D1_Memcpy");
+  reporter.Ratio("TGA run-length LoadPixmap / memcpy (target <= 2)", "BM_D1_TgaRle_LoadPixmap",
+                 "BM_D1_Memcpy");
+  reporter.Ratio("JPEG LoadPixmap / bare libjpeg (target <= 1.05)", "BM_D1_Jpeg_LoadPixmap",
+                 "BM_D1_Jpeg_BareLibjpeg");
+  reporter.Ratio("Convert 5->6 800x600 / memcpy 800x600", "BM_Convert_5to6", "BM_D1_Memcpy");
+  reporter.Ratio("Resize 800x600->1024x1024 / memcpy 1024x1024", "BM_Resize_To1024", "BM_Memcpy_1024");
+  // The BMP target is stated against a peer measured at 1.17 ms when memcpy
+  // took 0.033 ms (35.5 memcpys): at least twice as fast is at most 17.7.
+  std::printf("%-52s %8.3f\n", "(BMP target: LoadPixmap / memcpy <= 17.7)", 1.17 / 0.033 / 2);
+}
 
 }  // namespace
 
@@ -455,9 +441,9 @@ int main(int argc, char** argv) {
   InitJPGLoader();
   InitTGALoader();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

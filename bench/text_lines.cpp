@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "media/ram_stream.h"
 #include "media/text_stream.h"
 #include "media/text_stream_factory.h"
@@ -107,37 +107,21 @@ BENCHMARK(BM_Text_PlainFile)->Apply(Shape);
 BENCHMARK(BM_Text_Utf8Memory)->Apply(Shape);
 BENCHMARK(BM_Text_PlainMemory)->Apply(Shape);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  void PrintRatios() const {
-    auto ratio = [&](const char* what, const char* a, const char* b) {
-      if (!medians.count(a) || !medians.count(b)) return;
-      std::printf("%-52s %8.3f\n", what, medians.at(a) / medians.at(b));
-    };
-    std::printf("\n%d lines, %zu bytes. Ratios of median CPU times (same run):\n", D().lines,
-                D().text.size());
-    ratio("UTF-8 text stream / plain ReadLine, file", "BM_Text_Utf8File", "BM_Text_PlainFile");
-    ratio("UTF-8 text stream / plain ReadLine, memory", "BM_Text_Utf8Memory", "BM_Text_PlainMemory");
-  }
-  std::map<std::string, double> medians;
-};
+// The ratios the targets are stated in, from the medians of this run.
+void PrintRatios(const MedianReporter& reporter) {
+  std::printf("\n%d lines, %zu bytes. Ratios of median CPU times (same run):\n", D().lines, D().text.size());
+  reporter.Ratio("UTF-8 text stream / plain ReadLine, file", "BM_Text_Utf8File", "BM_Text_PlainFile");
+  reporter.Ratio("UTF-8 text stream / plain ReadLine, memory", "BM_Text_Utf8Memory", "BM_Text_PlainMemory");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   InitTextStreams();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
