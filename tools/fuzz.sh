@@ -5,6 +5,9 @@
 # usage: tools/fuzz.sh [seconds-per-target] [target...]    (default 300 seconds)
 #        tools/fuzz.sh --ci [seconds-per-target]           (default 20 seconds)
 #
+# FUZZ_JOBS=N sets how many fuzzing processes a target runs at once (default:
+# every core); FUZZ_JOBS=1 leaves the other cores free for other work.
+#
 # Each target first replays its seed corpus (made by the build) and its
 # regression inputs (tests/fuzz/regressions/<target>/), then fuzzes for the
 # given time from those and its own growing corpus (build-fuzz/fuzz-corpus/).
@@ -23,6 +26,8 @@ if [[ "${1:-}" == "--ci" ]]; then
   shift
 fi
 seconds=${1:-$((ci ? 20 : 300))}
+jobs=${FUZZ_JOBS:-$(nproc)}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "FUZZ_JOBS must be a positive number" >&2; exit 2; }
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: tools/fuzz.sh [--ci] [seconds-per-target] [target...]" >&2; exit 2; }
 (($#)) && shift
 wanted=("$@")
@@ -83,14 +88,14 @@ for name in "${targets[@]}"; do
     fi
   fi
 
-  # The timed run, on every core. Outside CI it carries on past failures to
+  # The timed run, on FUZZ_JOBS cores. Outside CI it carries on past failures to
   # count them.
   keep_going=(-ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   ((ci)) && keep_going=()
   dirs=("$corpus")
   for d in "$build/fuzz-seeds/$name" "$root/tests/fuzz/regressions/$name"; do [[ -d "$d" ]] && dirs+=("$d"); done
   status=0
-  (cd "$work" && "$exe" -fork="$(nproc)" -max_total_time="$seconds" "${limits[@]}" "${keep_going[@]}" \
+  (cd "$work" && "$exe" -fork="$jobs" -max_total_time="$seconds" "${limits[@]}" "${keep_going[@]}" \
     "${dict[@]}" -artifact_prefix="$crashes/" "${dirs[@]}") >>"$log" 2>&1 || status=$?
 
   # The last progress line: "#runs: cov: C ft: F corp: N exec/s E oom/timeout/crash: O/T/C time: Ss ...".
