@@ -188,19 +188,31 @@ int TAnimation::AnimateMesh2(TEntity* entity, float t, int first, int last) {
   return VertexDeform(*mesh);
 }
 
+namespace {
+
+// Four floats that the compiler keeps in one SIMD register (SSE on x86-64).
+typedef float Lanes __attribute__((vector_size(16)));
+
+// A skinning matrix as its four columns: column i holds what x, y, z or 1
+// adds to the deformed (x, y, z); the fourth lane is unused.
+struct alignas(16) SkinMatrix {
+  Lanes column[4];
+};
+
+}  // namespace
+
 int TAnimation::VertexDeform(TMesh& mesh) {
-  // The skinning matrices by bone number, rows 0 to 2 packed: slot 0 and
-  // numbers naming no bone hold zeros, so such a term adds nothing and the
-  // vertex loop needs no test but the range.
-  thread_local std::vector<float> palette;
+  // The skinning matrices by bone number: slot 0 and numbers naming no bone
+  // hold zeros, so such a term adds nothing and the vertex loop needs no test
+  // but the range.
+  thread_local std::vector<SkinMatrix> palette;
   const size_t bone_count = mesh.bones.size() + 1;
-  palette.assign(bone_count * 12, 0.0f);
+  palette.assign(bone_count, SkinMatrix{});
   for (size_t b = 1; b < bone_count; ++b) {
     const TBone* bone = mesh.bones[b - 1].get();
     if (!bone) continue;
-    float* m = &palette[b * 12];
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 4; ++i) m[j * 4 + i] = bone->tform_mat.grid[i][j];
+    const auto& g = bone->tform_mat.grid;
+    for (int i = 0; i < 4; ++i) palette[b].column[i] = Lanes{g[i][0], g[i][1], g[i][2], 0.0f};
   }
 
   const size_t surfaces = std::min(mesh.anim_surf_list.size(), mesh.surf_list->size());
@@ -218,24 +230,23 @@ int TAnimation::VertexDeform(TMesh& mesh) {
                                    anim.vert_bone3_no.data(), anim.vert_bone4_no.data()};
     const float* const weight[4] = {anim.vert_weight1.data(), anim.vert_weight2.data(),
                                     anim.vert_weight3.data(), anim.vert_weight4.data()};
-    const float* const pal = palette.data();
+    const SkinMatrix* const pal = palette.data();
     const float* const in = rest.vert_coords.data();
     float* const out = anim.vert_coords.data();
+    // A number naming no bone reads the zero matrix of slot 0 (a select, not
+    // a branch); the first 0 ends the vertex's list.
+    const unsigned slots = unsigned(bone_count);
     for (size_t i = 0; i < n; ++i) {
       if (bone_no[0][i] == 0) continue;
       const float x = in[i * 3], y = in[i * 3 + 1], z = in[i * 3 + 2];
-      float r0 = 0, r1 = 0, r2 = 0;
+      Lanes sum = {0, 0, 0, 0};
       for (int k = 0; k < 4; ++k) {
-        const int number = bone_no[k][i];
+        const unsigned number = unsigned(bone_no[k][i]);
         if (number == 0) break;
-        if (unsigned(number) >= bone_count) continue;
-        const float* m = pal + size_t(number) * 12;
-        const float w = weight[k][i];
-        r0 += w * (m[0] * x + m[1] * y + m[2] * z + m[3]);
-        r1 += w * (m[4] * x + m[5] * y + m[6] * z + m[7]);
-        r2 += w * (m[8] * x + m[9] * y + m[10] * z + m[11]);
+        const Lanes* c = pal[number < slots ? number : 0].column;
+        sum += weight[k][i] * (c[0] * x + c[1] * y + c[2] * z + c[3]);
       }
-      out[i * 3] = r0, out[i * 3 + 1] = r1, out[i * 3 + 2] = r2;
+      out[i * 3] = sum[0], out[i * 3 + 1] = sum[1], out[i * 3 + 2] = sum[2];
     }
   }
   return 0;
@@ -243,8 +254,8 @@ int TAnimation::VertexDeform(TMesh& mesh) {
 
 int TAnimation::NormaliseWeights(TMesh& mesh) {
   for (const Ref<TSurface>& anim : mesh.anim_surf_list) {
-    std::vector<float>* w[4] = {&anim->vert_weight1, &anim->vert_weight2, &anim->vert_weight3,
-                                &anim->vert_weight4};
+    std::vector<float>* w[4] = {&anim->vert_weight1.Mutable(), &anim->vert_weight2.Mutable(),
+                                &anim->vert_weight3.Mutable(), &anim->vert_weight4.Mutable()};
     size_t n = size_t(std::max(anim->no_verts, 0));
     for (auto* v : w) n = std::min(n, v->size());
     for (size_t i = 0; i < n; ++i) {

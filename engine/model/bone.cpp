@@ -24,11 +24,16 @@ TBone* TBone::CopyEntity(TEntity* new_parent) {
   copy->n_qw = n_qw, copy->n_qx = n_qx, copy->n_qy = n_qy, copy->n_qz = n_qz;
   copy->kx = kx, copy->ky = ky, copy->kz = kz;
   copy->kqw = kqw, copy->kqx = kqx, copy->kqy = kqy, copy->kqz = kqz;
-  if (keys) copy->keys = keys->Copy();
+  copy->keys = keys;  // shared until one of them changes (OwnKeys)
   copy->mat2 = mat2;
   copy->inv_mat = inv_mat;
   copy->tform_mat = tform_mat;
   return copy;
+}
+
+TAnimationKeys* TBone::OwnKeys() {
+  if (keys && keys->RefCount() > 1) keys = keys->Copy();
+  return keys.get();
 }
 
 int TBone::FreeEntity() {

@@ -42,6 +42,8 @@ class TBone : public TEntity {
   float n_sx = 0, n_sy = 0, n_sz = 0;
   float n_rx = 0, n_ry = 0, n_rz = 0;
   float n_qw = 0, n_qx = 0, n_qy = 0, n_qz = 0;
+  // Copies of a bone share its key frames (they are read every frame by
+  // every copy); code that changes them goes through OwnKeys.
   Ref<TAnimationKeys> keys;
   TMatrix mat2;       // posed matrix in the skinned mesh's space
   TMatrix inv_mat;    // inverse of the rest matrix in the mesh's space
@@ -55,5 +57,7 @@ class TBone : public TEntity {
   // copy of its keys and its matrices.
   TBone* CopyEntity(TEntity* parent) override;
   int FreeEntity() override;
+  // The key frames, copied first if another bone shares them; null without keys.
+  TAnimationKeys* OwnKeys();
   int Update() override { return 0; }
 };

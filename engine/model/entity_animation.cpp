@@ -63,7 +63,7 @@ int TEntity::LoadAnimSeq(const std::string& file) {
     for (const Ref<TBone>& bone : mesh->bones) {
       if (!bone || !bone->keys) continue;
       const auto* other = dynamic_cast<const TBone*>(loaded->FindChild(bone->name));
-      AppendKeys(*bone->keys, other ? other->keys.get() : nullptr, old_last, anim_seqs_last[0]);
+      AppendKeys(*bone->OwnKeys(), other ? other->keys.get() : nullptr, old_last, anim_seqs_last[0]);
     }
   }
   loaded->FreeEntity();

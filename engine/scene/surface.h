@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/shared_array.h"
+
 #include "core/object.h"
 #include "engine/material/brush.h"
 
@@ -35,8 +37,9 @@ class TSurface : public Object {
   std::vector<float> vert_tex_coords1;
   std::vector<float> vert_norm;
   std::vector<float> vert_col;
-  std::vector<int> vert_bone1_no, vert_bone2_no, vert_bone3_no, vert_bone4_no;
-  std::vector<float> vert_weight1, vert_weight2, vert_weight3, vert_weight4;
+  // Skinning data of animation surfaces, shared by the copies of a model.
+  TSharedArray<int> vert_bone1_no, vert_bone2_no, vert_bone3_no, vert_bone4_no;
+  TSharedArray<float> vert_weight1, vert_weight2, vert_weight3, vert_weight4;
   Ref<TBrush> brush = MakeRef<TBrush>();
   int vbo_id[7] = {};
   int vert_array_size = 1;

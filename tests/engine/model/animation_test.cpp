@@ -207,6 +207,43 @@ TEST_F(AnimationTest, CopiesAnimateOnTheirOwnAndFreeCleanly) {
   ExpectPoseAt(*mesh, 4);
 }
 
+// Copies read the same weights and key frames (one copy in the cache for all
+// of them); changing them on one copy leaves the other as it was.
+TEST_F(AnimationTest, CopiesShareSkinAndKeysUntilOneChangesThem) {
+  TempDir dir;
+  KvxModel extra = SkinnedModel(4);
+  extra.root.children[0].keys = {KvxKeys{1, {PositionKey(0, 7, 0, 0), PositionKey(4, 7, 0, 0)}}};
+  SaveKvx(extra, dir.File("walk.kvx"));
+  KvxModel m = SkinnedModel();
+  (*m.root.children[1].bone)[0].second = 1.5f;
+  TMesh* mesh = Read(m);
+  ASSERT_NE(mesh, nullptr);
+  auto* copy = dynamic_cast<TMesh*>(CopyEntity(mesh));
+  ASSERT_NE(copy, nullptr);
+  TSurface& mine = *mesh->anim_surf_list[0];
+  const TSurface& theirs = *copy->anim_surf_list[0];
+  EXPECT_TRUE(mine.vert_weight1.SharesWith(theirs.vert_weight1));
+  EXPECT_EQ(mesh->bones[0]->keys.get(), copy->bones[0]->keys.get());
+
+  TAnimation::NormaliseWeights(*mesh);
+  EXPECT_FLOAT_EQ(mine.vert_weight1[0], 0.75f);
+  EXPECT_FLOAT_EQ(theirs.vert_weight1[0], 1.5f);
+  mine.vert_bone1_no[0] = 0;
+  EXPECT_NE(theirs.vert_bone1_no[0], 0);
+
+  SetAnimTime(mesh, 10);
+  const float before = mesh->bones[0]->kx;
+  ASSERT_EQ(copy->LoadAnimSeq(dir.File("walk.kvx")), 1);
+  EXPECT_EQ(copy->bones[0]->keys->frames, 14);
+  EXPECT_EQ(mesh->bones[0]->keys->frames, 10);
+  EXPECT_EQ(mesh->bones[0]->keys->px.size(), 11u);
+  // The original's frame 10 was not replaced by the walk's first key.
+  SetAnimTime(mesh, 10);
+  EXPECT_FLOAT_EQ(mesh->bones[0]->kx, before);
+  SetAnimTime(copy, 10);
+  EXPECT_FLOAT_EQ(copy->bones[0]->kx, 7.0f);
+}
+
 TEST_F(AnimationTest, NormaliseWeightsScalesSumsAwayFromOne) {
   KvxModel m = SkinnedModel();
   (*m.root.children[1].bone)[0].second = 1.5f;  // vertex 0: 0.5 + 1.5
