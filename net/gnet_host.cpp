@@ -166,6 +166,10 @@ void TGNetHost::Receive(TGNetPeer* peer, const uint8_t* bytes, size_t size) {
     // A second creation under a live id, or beyond the peer's share: dropped.
     if (remote == 0 || peer->_remoteToLocal[size_t(remote)] != 0 || peer->_objectCount >= _peerObjectLimit)
       return;
+    // Nor may the peers together take the ids kept for the host's own objects.
+    int remote_objects = 0;
+    for (const Ref<TGNetPeer>& p : _peers) remote_objects += p->_objectCount;
+    if (remote_objects >= kGNetIdCount - 1 - kGNetHostReservedIds) return;
     const int id = FreeId();
     if (id == 0 || !FitsOneMessage(GNetSlots(), values)) return;
     o = TGNetObject::Create(id, 1, this, peer);

@@ -9,8 +9,8 @@
 // Everything a peer sends is checked before use: a packet that is too short,
 // has an unknown state, or whose slots do not decode is dropped whole; a modify
 // or close only reaches an object that very peer created; a peer holds at most
-// `_peerObjectLimit` objects here and never the last free ids when none are
-// left; the sync handles at most kGNetMaxEventsPerSync events and goes on for
+// `_peerObjectLimit` objects here, and the peers together never take the last
+// kGNetHostReservedIds free ids, which stay for the host's own objects; the sync handles at most kGNetMaxEventsPerSync events and goes on for
 // the other peers whatever one of them sends.
 #pragma once
 
@@ -27,6 +27,9 @@
 inline constexpr int kGNetMaxPeers = 32;
 // Objects one peer may hold on a host unless the application sets another bound.
 inline constexpr int kGNetDefaultPeerObjectLimit = 1024;
+// Ids that remote peers together can never take: they stay free for the
+// host's own objects however many peers fill their shares.
+inline constexpr int kGNetHostReservedIds = 512;
 // Events one sync handles; the rest waits in ENet for the next sync.
 inline constexpr int kGNetMaxEventsPerSync = 65536;
 

@@ -303,6 +303,27 @@ TEST(GNetHost, HostilePacketsLeaveTheHostServingOthers) {
   EXPECT_EQ(GNetObjects(legit, 0).size(), 2u);
 }
 
+// However generous the per-peer share, the peers together leave the host the
+// ids it keeps for its own objects.
+TEST(GNetHost, PeersNeverTakeTheIdsKeptForTheHost) {
+  Ref<TGNetHost> server = ListeningHost();
+  ASSERT_TRUE(server);
+  SetGNetPeerLimit(server, kGNetIdCount);
+  auto raw = std::make_unique<RawClient>(GNetHostPort(server));
+  GNetRig rig;
+  rig.Add(server);
+  rig.AddStep([&] { raw->Service(); });
+  ASSERT_TRUE(rig.Until([&] { return raw->connected() && server->Peers().size() == 1; }));
+
+  for (int id = 1; id < kGNetIdCount; ++id)
+    raw->Send({uint8_t(0x10 | (id >> 8)), uint8_t(id & 0xFF), 0x80, 1});
+  const size_t most = size_t(kGNetIdCount - 1 - kGNetHostReservedIds);
+  ASSERT_TRUE(rig.Until([&] { return rig.seen(server).created.size() == most; }, 10000));
+  rig.Settle(200);
+  EXPECT_EQ(rig.seen(server).created.size(), most);
+  for (int i = 0; i < kGNetHostReservedIds; ++i) ASSERT_TRUE(CreateGNetObject(server)) << i;
+}
+
 TEST(GNetHost, RemoteObjectsClosedHereFreeTheirIds) {
   Ref<TGNetHost> server = ListeningHost();
   ASSERT_TRUE(server);
