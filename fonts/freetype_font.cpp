@@ -1,5 +1,7 @@
 #include "fonts/freetype_font.h"
 
+#include FT_OUTLINE_H
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -22,6 +24,11 @@ int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX))
 
 // 26.6 fixed point to whole pixels, rounding down.
 int Pixels(FT_Pos v) { return ClampToInt(int64_t(v) >> 6); }
+
+// The widest and tallest glyph bitmap accepted, in pixels: sixteen ems and a
+// margin. Real glyphs stay far inside it; a corrupt font's scale can make a
+// glyph of hundreds of millions of pixels.
+double GlyphSizeLimit(FT_Face face) { return 16.0 * face->size->metrics.y_ppem + 256; }
 
 // Row r from the top, whichever way the bitmap's rows run in memory.
 const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned r) {
@@ -91,10 +98,22 @@ Ref<TGlyph> TFreeTypeFont::LoadGlyph(int index) {
   if (slot) return slot;
   slot = new TFreeTypeGlyph();
   TFreeTypeGlyph* glyph = slot.get();
-  if (FT_Load_Glyph(_ft_face, FT_UInt(index) + 1, FT_LOAD_RENDER) != 0) return slot;
+  // Loaded, measured, then rendered: what loading with rendering does, except
+  // that a glyph far larger than the em (a corrupt font's) is refused before
+  // FreeType allocates and clears its bitmap.
+  if (FT_Load_Glyph(_ft_face, FT_UInt(index) + 1, FT_LOAD_DEFAULT) != 0) return slot;
   const FT_GlyphSlot g = _ft_face->glyph;
+  const double limit = GlyphSizeLimit(_ft_face);
+  if (g->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&g->outline, &box);
+    if ((double(box.xMax) - double(box.xMin)) / 64 > limit || (double(box.yMax) - double(box.yMin)) / 64 > limit)
+      return slot;
+  }
+  if (g->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return slot;
   if (g->format != FT_GLYPH_FORMAT_BITMAP) return slot;
   const FT_Bitmap& bitmap = g->bitmap;
+  if (double(bitmap.width) > limit || double(bitmap.rows) > limit) return slot;
   glyph->_x = g->bitmap_left;
   glyph->_y = ClampToInt(int64_t(_ascend) - g->bitmap_top);
   glyph->_w = int(std::min<unsigned>(bitmap.width, INT_MAX));

@@ -269,6 +269,31 @@ TEST_F(FreeTypeFonts, BadLocationsFilesAndSizesGiveNull) {
   EXPECT_TRUE(LoadFont("incbin::ft-test-sans", 1, 0));
 }
 
+// A corrupt scale can make glyphs hundreds of ems wide, with bitmaps of up to
+// gigabytes: a glyph wider or taller than sixteen ems (and a margin) is
+// refused before it is rendered, like one that fails to load.
+TEST_F(FreeTypeFonts, GlyphsFarLargerThanTheEmAreRefused) {
+  static std::vector<unsigned char> bytes = FileBytes(kSans);
+  bool patched = false;
+  for (unsigned i = 0, n = unsigned(bytes[4] << 8 | bytes[5]); i < n; ++i) {
+    const unsigned char* record = &bytes[12 + 16 * i];
+    if (std::string(record, record + 4) != "head") continue;
+    const size_t head = size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
+    bytes[head + 18] = 0, bytes[head + 19] = 16;  // 16 units per em instead of 2048
+    patched = true;
+  }
+  ASSERT_TRUE(patched);
+  RegisterResource("ft-test-tiny-em.ttf", bytes.data(), int(bytes.size()));
+  Ref<TFreeTypeFont> font = Open("incbin::ft-test-tiny-em.ttf", 8);
+  ASSERT_TRUE(font);
+  TFreeTypeGlyph* a = Glyph(font, 'W');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Pixels(), nullptr);
+  EXPECT_EQ(a->Advance(), 0);
+  // Sound glyphs of the same face at the same size are drawn.
+  EXPECT_TRUE(Glyph(Open(kSans, 8), 'W')->Pixels());
+}
+
 // A bitmap face takes its largest size not above the request; its one-bit
 // glyphs become 0 and 255.
 TEST_F(FreeTypeFonts, BitmapFacesTakeTheLargestSizeNotAboveTheRequest) {
