@@ -44,7 +44,8 @@ std::vector<Line> Lines() {
   const std::string all = Printable() + Printable();
   std::vector<Line> lines;
   for (int i = 0; i < 125; ++i)
-    lines.push_back({all.substr(size_t(i % 95), 80), float((i * 37) % 120), float((i * 18) % (kHeight - 16))});
+    lines.push_back(
+        {all.substr(size_t(i % 95), 80), float((i * 37) % 120), float((i * 18) % (kHeight - 16))});
   return lines;
 }
 
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatio of median CPU times (same run):\n");
-  reporter.Ratio("10,000 characters a frame: DejaVu 16 px / built-in", "BM_Outline_Cached", "BM_BuiltIn_Cached");
+  reporter.Ratio("10,000 characters a frame: DejaVu 16 px / built-in", "BM_Outline_Cached",
+                 "BM_BuiltIn_Cached");
   benchmark::Shutdown();
   return 0;
 }

@@ -43,11 +43,20 @@ const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned r) {
 Ref<TPixmap> AlphaPixmap(const FT_Bitmap& bitmap, int width, int rows) {
   int bits = 0;
   switch (bitmap.pixel_mode) {
-    case FT_PIXEL_MODE_MONO: bits = 1; break;
-    case FT_PIXEL_MODE_GRAY2: bits = 2; break;
-    case FT_PIXEL_MODE_GRAY4: bits = 4; break;
-    case FT_PIXEL_MODE_GRAY: bits = 8; break;
-    default: return nullptr;
+    case FT_PIXEL_MODE_MONO:
+      bits = 1;
+      break;
+    case FT_PIXEL_MODE_GRAY2:
+      bits = 2;
+      break;
+    case FT_PIXEL_MODE_GRAY4:
+      bits = 4;
+      break;
+    case FT_PIXEL_MODE_GRAY:
+      bits = 8;
+      break;
+    default:
+      return nullptr;
   }
   if (!bitmap.buffer && rows > 0) return nullptr;
   Ref<TPixmap> pixmap = CreatePixmap(width, rows, PF_A8, 4);
@@ -107,7 +116,8 @@ Ref<TGlyph> TFreeTypeFont::LoadGlyph(int index) {
   if (g->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_BBox box;
     FT_Outline_Get_CBox(&g->outline, &box);
-    if ((double(box.xMax) - double(box.xMin)) / 64 > limit || (double(box.yMax) - double(box.yMin)) / 64 > limit)
+    if ((double(box.xMax) - double(box.xMin)) / 64 > limit ||
+        (double(box.yMax) - double(box.yMin)) / 64 > limit)
       return slot;
   }
   if (g->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return slot;

@@ -33,9 +33,9 @@ class TFreeTypeFont : public TFont {
   FT_FaceRec _face{};  // a copy of the face's public record, taken when opened
   FT_Face _ft_face = nullptr;
   int _style = 0;
-  int _height = 0;   // line height in pixels
-  int _ascend = 0;   // pixels above the baseline
-  int _descend = 0;  // pixels below it, negative
+  int _height = 0;                           // line height in pixels
+  int _ascend = 0;                           // pixels above the baseline
+  int _descend = 0;                          // pixels below it, negative
   std::vector<Ref<TFreeTypeGlyph>> _glyphs;  // one slot per glyph of the face
   // The file's bytes for a face opened from memory; FreeType reads them for as
   // long as the face lives.

@@ -29,7 +29,8 @@ inline std::string MakeBdf(const BdfLayout& f) {
   };
   add("STARTFONT 2.1\nFONT -ostrel-test-medium-r-normal--%d-%d-72-72-c-80-iso10646-1\n", f.pixel_size,
       f.pixel_size * 10);
-  add("SIZE %d 72 72\nFONTBOUNDINGBOX %d %d 0 %d\n", f.pixel_size, f.pixel_size, f.ascent + f.descent, -f.descent);
+  add("SIZE %d 72 72\nFONTBOUNDINGBOX %d %d 0 %d\n", f.pixel_size, f.pixel_size, f.ascent + f.descent,
+      -f.descent);
   add("STARTPROPERTIES 5\nPIXEL_SIZE %d\nRESOLUTION_X 72\nRESOLUTION_Y 72\n", f.pixel_size);
   add("FONT_ASCENT %d\nFONT_DESCENT %d\nENDPROPERTIES\nCHARS %zu\n", f.ascent, f.descent, f.glyphs.size());
   for (const BdfGlyph& g : f.glyphs) {

@@ -28,7 +28,8 @@ class RawFace {
  public:
   RawFace(const std::string& path, int pixels) {
     FT_Init_FreeType(&library_);
-    if (FT_New_Face(library_, path.c_str(), 0, &face_) == 0 && FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels)) != 0) {
+    if (FT_New_Face(library_, path.c_str(), 0, &face_) == 0 &&
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels)) != 0) {
       FT_Done_Face(face_);
       face_ = nullptr;
     }
@@ -232,7 +233,8 @@ TEST_F(FreeTypeFonts, BadLocationsFilesAndSizesGiveNull) {
   TempDir dir;
   static const std::vector<unsigned char> sans = FileBytes(kSans);
   std::ofstream(dir.File("garbage.ttf"), std::ios::binary) << std::string(4096, '\x7F');
-  std::ofstream(dir.File("cut.ttf"), std::ios::binary).write(reinterpret_cast<const char*>(sans.data()), 2000);
+  std::ofstream(dir.File("cut.ttf"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(sans.data()), 2000);
   std::ofstream(dir.File("empty.ttf"), std::ios::binary);
   static const std::string garbage(300, 'x');
   RegisterResource("ft-test-garbage", garbage.data(), int(garbage.size()));
@@ -278,7 +280,8 @@ TEST_F(FreeTypeFonts, GlyphsFarLargerThanTheEmAreRefused) {
   for (unsigned i = 0, n = unsigned(bytes[4] << 8 | bytes[5]); i < n; ++i) {
     const unsigned char* record = &bytes[12 + 16 * i];
     if (std::string(record, record + 4) != "head") continue;
-    const size_t head = size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
+    const size_t head =
+        size_t(record[8]) << 24 | size_t(record[9]) << 16 | size_t(record[10]) << 8 | record[11];
     bytes[head + 18] = 0, bytes[head + 19] = 16;  // 16 units per em instead of 2048
     patched = true;
   }

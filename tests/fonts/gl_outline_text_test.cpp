@@ -43,7 +43,8 @@ Ink ExpectedInk(const std::string& text, int pixels, int x, int y) {
     for (unsigned row = 0; row < bitmap.rows; ++row)
       for (unsigned col = 0; col < bitmap.width; ++col)
         if (bitmap.buffer[row * unsigned(bitmap.pitch) + col] >= 128)
-          ink.Add(pen + face->glyph->bitmap_left + int(col), y + ascender - face->glyph->bitmap_top + int(row));
+          ink.Add(pen + face->glyph->bitmap_left + int(col),
+                  y + ascender - face->glyph->bitmap_top + int(row));
     pen += int(face->glyph->advance.x >> 6);
   }
   FT_Done_Face(face);

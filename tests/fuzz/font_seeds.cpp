@@ -42,7 +42,8 @@ Bytes CutTrueType(const Bytes& font, unsigned keep) {
     const size_t offset = Get(font, record + 8, 4), length = Get(font, record + 12, 4);
     if (offset + length > font.size()) return {};
     for (const char* wanted : kTables)
-      if (tag == wanted) tables[tag] = Bytes(font.begin() + long(offset), font.begin() + long(offset + length));
+      if (tag == wanted)
+        tables[tag] = Bytes(font.begin() + long(offset), font.begin() + long(offset + length));
   }
   if (tables.size() != std::size(kTables)) return {};
   Bytes &head = tables["head"], &maxp = tables["maxp"], &hhea = tables["hhea"];
