@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/core_module.h"
 #include "engine/ostrel.h"
+#include "fonts/freetype_font.h"
 #include "game/scene.h"
 #include "graphics/drav2d.h"
 #include "joystick/joystick_module.h"
@@ -37,6 +38,7 @@ void StartModules() {
   InitAudio();
   InitEventQueue();
   InitMixwellAudio();
+  InitFreeTypeFontLoader();
   InitNet();
   InitTextStreams();
   InitOggAudioLoader();

@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox imagemagick x11-utils xserver-xorg-core xserver-xorg-video-dummy
+  # fonts the outline-font tests, benchmark and example read (never committed)
+  fonts-dejavu-core
   # the fuzzing build: clang with libFuzzer's runtime, and the symbolizer for its reports
   clang libclang-rt-14-dev llvm
   # the API reference (cmake --build build --target docs)
