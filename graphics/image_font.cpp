@@ -70,23 +70,36 @@ TImageGlyph* TImageFont::LoadGlyph(int index) {
   if (!src) return slot.get();
   slot->_advance = src->Advance();
   src->GetRect(slot->_x, slot->_y, slot->_w, slot->_h);
-  if (auto* pixmap = dynamic_cast<TPixmap*>(src->Pixels()))
+  if (auto* pixmap = dynamic_cast<TPixmap*>(src->Pixels())) {
     slot->_image = TImage::Load(pixmap->Copy(), _imageFlags, 0, 0, 0);
+    if (slot->_image) {
+      if (!_sheets) _sheets = std::make_unique<TGlyphSheets>(TGlyphSheets::SideFor(Height()), _imageFlags);
+      const TGlyphSheets::Place place = _sheets->Add(pixmap);
+      slot->_sheet = place.page;
+      slot->_sheet_x = place.x, slot->_sheet_y = place.y;
+    }
+  }
   return slot.get();
 }
 
 void TImageFont::Draw(const std::string& text, float x, float y, float ix, float iy, float jx, float jy) {
+  // Every glyph is made (and copied onto the sheets) before any is drawn, so
+  // that a sheet receiving new glyphs is uploaded once, not once per glyph.
+  thread_local std::vector<TImageGlyph*> glyphs;
+  glyphs.clear();
   for (char16_t c : Utf16Units(text)) {
     const int n = CharToGlyph(int(c));
-    if (n < 0) continue;
-    TImageGlyph* glyph = LoadGlyph(n);
+    if (n >= 0) glyphs.push_back(LoadGlyph(n));
+  }
+  for (TImageGlyph* glyph : glyphs) {
     if (!glyph) continue;
     if (TImage* image = glyph->_image.get()) {
       const float gx = float(glyph->_x), gy = float(glyph->_y);
       const float w = float(image->width), h = float(image->height);
       const float tx = x + gx * ix + gy * iy, ty = y + gx * jx + gy * jy;
-      if (TImageFrame* sheet = _sheet ? _sheet->Frame(0) : nullptr)
-        sheet->Draw(0, 0, w, h, tx, ty, float(n * kSheetCell), 0, w, h);
+      TImageFrame* sheet = _share_textures && glyph->_sheet ? glyph->_sheet->Frame(0) : nullptr;
+      if (sheet)
+        sheet->Draw(0, 0, w, h, tx, ty, float(glyph->_sheet_x), float(glyph->_sheet_y), w, h);
       else if (TImageFrame* frame = image->Frame(0))
         frame->Draw(0, 0, w, h, tx, ty, 0, 0, w, h);
     }
@@ -124,7 +137,11 @@ Ref<TImageFont> TImageFont::CreateDefault() {
     spaced->Paste(sheet->Window(n * kCellWidth + kCellWidth - 1, 0, 1, kCellHeight),
                   n * kSheetCell + kCellWidth, 0);
   }
-  font->_sheet = TImage::Load(spaced, 0, 0, 0, 0);
+  Ref<TImage> shared = TImage::Load(spaced, 0, 0, 0, 0);
+  for (int n = 0; n < kGlyphs; ++n) {
+    font->_glyphs[size_t(n)]->_sheet = shared;
+    font->_glyphs[size_t(n)]->_sheet_x = n * kSheetCell;
+  }
   return font;
 }
 

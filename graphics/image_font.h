@@ -5,12 +5,19 @@
 // bit 0 the leftmost pixel), rasterised once into one pixmap whose 8x16
 // windows become the glyph images. A loaded font wraps a TFont from the font
 // loaders and makes each glyph's image the first time it is drawn or measured.
+//
+// Text is drawn from shared images: the built-in font's glyphs all lie on one
+// sheet, and a loaded font copies each glyph it makes onto its glyph sheets as
+// well, so that a line of text binds one texture rather than one per glyph.
+// The pixels drawn are those of the glyphs' own images.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fonts/font.h"
+#include "graphics/glyph_sheet.h"
 #include "graphics/image.h"
 
 class TImageGlyph : public Object {
@@ -18,6 +25,10 @@ class TImageGlyph : public Object {
   Ref<TImage> _image;  // null for a glyph without pixels
   float _advance = 0;
   int _x = 0, _y = 0, _w = 0, _h = 0;  // the image's offset from the pen and its size
+  // The shared image the glyph is drawn from, and where its pixels lie on it;
+  // null when it is drawn from its own image.
+  Ref<TImage> _sheet;
+  int _sheet_x = 0, _sheet_y = 0;
 
   TImage* Pixels() { return _image.get(); }
   float Advance() { return _advance; }
@@ -34,10 +45,13 @@ class TImageFont : public Object {
   Ref<TFont> _src_font;  // null for the built-in font
   std::vector<Ref<TImageGlyph>> _glyphs;
   int _imageFlags = 0;
-  // The built-in font draws every glyph from one image holding them all, so
-  // that a line of text binds one texture: glyph n sits at x = n * 9, and the
-  // ninth column repeats its eighth, as the edge of a glyph's own texture would.
-  Ref<TImage> _sheet;
+  // Where a loaded font's glyphs are copied as they are made (null until the
+  // first). The built-in font's one sheet holds glyph n at x = n * 9, its
+  // ninth column repeating the eighth as the edge of the glyph's own texture
+  // would.
+  std::unique_ptr<TGlyphSheets> _sheets;
+  // False: every glyph is drawn from its own image (for comparisons).
+  bool _share_textures = true;
 
   virtual int Style();
   virtual int Height();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "fonts/freetype_font.h"
@@ -111,6 +112,72 @@ TEST_F(OutlineText, SmoothFontInksTheSameBox) {
   EXPECT_NEAR(drawn.y0, expected.y0, 1);
   EXPECT_NEAR(drawn.x1, expected.x1, 1);
   EXPECT_NEAR(drawn.y1, expected.y1, 1);
+  SetImageFont(nullptr);
+}
+
+// Glyphs drawn from the shared sheets give the pixels of each glyph drawn
+// from its own image: exactly for plain fonts (nearest texels), upright, turned
+// and scaled, with the glyphs' edges sampled through the sheets' repeated rims.
+// Smooth fonts are filtered and mipmapped: minified text averages the same
+// texels (glyphs are aligned as in their own textures), but the rasteriser's
+// filter weights and level choice are computed from the larger texture's
+// coordinates and may round differently, so a few pixels differ slightly.
+TEST_F(OutlineText, SharedSheetsDrawWhatEachGlyphsOwnImageDraws) {
+  const std::string text = "Quick brown fox: 0123 {jig} @ WAVY";
+  auto frame = [&](TImageFont* font, bool shared) {
+    font->_share_textures = shared;
+    Cls();
+    DrawText(text, 10, 20);
+    SetRotation(17);
+    SetScale(1.6f, 1.3f);
+    DrawText(text, 30, 60);
+    SetScale(0.6f, 0.6f);
+    DrawText(text, 20, 160);
+    SetRotation(0);
+    SetScale(1, 1);
+    return GrabPixmap(0, 0, Drav2DWindow::kWidth, Drav2DWindow::kHeight);
+  };
+  for (int style : {0, FONT_SMOOTH}) {
+    SCOPED_TRACE(style);
+    Ref<TImageFont> font = LoadImageFont(kSans, 18, style);
+    ASSERT_TRUE(font);
+    SetImageFont(font);
+    SetBlend(style ? BLEND_ALPHA : BLEND_MASK);
+    Ref<TPixmap> shared = frame(font, true), own = frame(font, false);
+    ASSERT_TRUE(font->_sheets);
+    EXPECT_EQ(font->_sheets->CountPages(), 1);
+    int inked = 0, differing = 0, largest = 0;
+    for (int y = 0; y < shared->height; ++y)
+      for (int x = 0; x < shared->width; ++x) {
+        const int p = shared->ReadPixel(x, y), q = own->ReadPixel(x, y);
+        inked += (p & 0xFFFFFF) != 0;
+        differing += p != q;
+        for (int shift = 0; shift < 24; shift += 8)
+          largest = std::max(largest, std::abs(((p >> shift) & 255) - ((q >> shift) & 255)));
+      }
+    EXPECT_GT(inked, 2000);
+    if (style == 0) {
+      EXPECT_EQ(differing, 0);
+    } else {
+      EXPECT_LT(differing, inked / 20);
+      EXPECT_LE(largest, 64);
+    }
+    SetImageFont(nullptr);
+  }
+  SetBlend(BLEND_MASK);
+}
+
+// A font too large for its glyphs to share a sheet still draws them.
+TEST_F(OutlineText, GlyphsTooLargeForASheetDrawFromTheirOwnImages) {
+  Ref<TImageFont> font = LoadImageFont(kSans, 1300, 0);
+  ASSERT_TRUE(font);
+  SetImageFont(font);
+  Cls();
+  DrawText("W", -300, -500);
+  const int glyph = font->CharToGlyph('W');
+  ASSERT_GE(glyph, 0);
+  EXPECT_FALSE(font->LoadGlyph(glyph)->_sheet);
+  EXPECT_GT(DrawnInk(true).count, 10000);
   SetImageFont(nullptr);
 }
 
