@@ -84,8 +84,8 @@ struct MaskSampler {
 
   // (u, v) in 0 ... 1; the last column and row take u = 1 and v = 1.
   bool Solid(float u, float v) const {
-    const int column = std::min(int(u * float(width)), width - 1);
-    const int row = std::min(int(v * float(height)), height - 1);
+    const int column = int(std::min(double(u) * width, double(width - 1)));
+    const int row = int(std::min(double(v) * height, double(height - 1)));
     return alpha[row * pitch + ptrdiff_t(column) * step] >= 128;
   }
 };
