@@ -5,10 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target example_spinning_cube example_sliding_sphere example_mouse_pick example_animated_tube example_sprites_2d
+cmake --build build -j"$(nproc)" --target example_spinning_cube example_sliding_sphere example_mouse_pick example_animated_tube example_sprites_2d \
+  example_image_collide
 mkdir -p docs/examples
 for entry in "spinning_cube:Spinning cube" "sliding_sphere:Sliding sphere" "mouse_pick:Mouse pick" \
-  "animated_tube:Animated tube" "sprites_2d:Sprites 2D"; do
+  "animated_tube:Animated tube" "sprites_2d:Sprites 2D" "image_collide:Image collide"; do
   name=${entry%%:*}
   bash tools/with-xvfb.sh bash tests/package/run_example.sh window "build/examples/$name" "${entry#*:}" \
     "docs/examples/$name.png"
