@@ -328,6 +328,33 @@ TEST_F(ImageCollision, DiamondsMeetWhenTheirTipsOverlap) {
   EXPECT_EQ(ImagesCollide2(square, 50, 50, 0, 45, 2, 2, square, 64, 50, 0, 45, 1, 1), 1);
 }
 
+// Which of the two is tested and which is stored does not matter, at any
+// angle; a shape scaled to nothing covers no pixel.
+TEST_F(ImageCollision, PairTestsAreSymmetricAndFlatShapesNeverHit) {
+  Ref<TImage> a = ImageOf(Pattern({"#..#.", ".##..", "#...#", "..##."}));
+  Ref<TImage> b = ImageOf(Pattern({".#.", "###", ".#."}));
+  MidHandleImage(a);
+  SetImageHandle(b, 0, 2);
+  uint32_t seed = 7;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  int hits = 0;
+  for (int i = 0; i < 600; ++i) {
+    const int ax = 50 + next(8), ay = 50 + next(8), bx = 50 + next(8), by = 50 + next(8);
+    const float ra = float(next(3600)) / 10, rb = float(next(3600)) / 10;
+    const float sa = float(next(5) + 1) / 2 * (next(2) ? 1 : -1), sb = float(next(4) + 1) / 2;
+    const int ab = ImagesCollide2(a, ax, ay, 0, ra, sa, 1, b, bx, by, 0, rb, 1, sb);
+    const int ba = ImagesCollide2(b, bx, by, 0, rb, 1, sb, a, ax, ay, 0, ra, sa, 1);
+    ASSERT_EQ(ab, ba) << i;
+    hits += ab;
+    EXPECT_EQ(ImagesCollide2(a, ax, ay, 0, ra, 0, sa, b, bx, by, 0, rb, 1, sb), 0) << i;
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_LT(hits, 500);
+}
+
 TEST_F(ImageCollision, FramesOutsideTheImageAndNullImagesCollideWithNothing) {
   Ref<TImage> image = ImageOf(Pattern({"##", "##"}));
   CollideRect(-10, -10, 30, 30, 0, 1, Tag());
