@@ -31,6 +31,11 @@ void SendTransform(TDrav2DGraphics* g) {
   g->tform_jx = s * g->tform_scale_x;
   g->tform_jy = c * g->tform_scale_y;
   D()->SetTransform(g->tform_ix, g->tform_iy, g->tform_jx, g->tform_jy);
+  // Collision shapes follow the matrix the images are drawn with.
+  CollisionTransform[0] = g->tform_ix;
+  CollisionTransform[1] = g->tform_iy;
+  CollisionTransform[2] = g->tform_jx;
+  CollisionTransform[3] = g->tform_jy;
 }
 
 void AfterImageMade(TImage* image) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics/drav2d_graphics.h"
+#include "graphics/image_collision.h"
 
 void Cls();
 void SetClsColor(int red, int green, int blue);
