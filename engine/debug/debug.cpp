@@ -186,27 +186,33 @@ int TDebug::UpdateSurface(TEntity* entity, TSurface* surface) {
     TEntity::TFormPoint(surface->VertexX(v), surface->VertexY(v), surface->VertexZ(v), entity, nullptr);
     return out.AddVertex(TEntity::tformed_x, TEntity::tformed_y, TEntity::tformed_z, 0, 0);
   };
-  const int tris = surface->CountTriangles();
+  // A triangle with a corner beyond the surface's vertices (AddTriangle
+  // allows it) is left out: the inspector shows what a broken mesh holds
+  // instead of failing on it.
+  const int tris = surface->CountTriangles(), verts = surface->CountVertices();
+  auto corners = [&](int t, int (&v)[3]) {
+    for (int c = 0; c < 3; ++c) v[c] = surface->TriangleVertex(t, c);
+    return v[0] < verts && v[1] < verts && v[2] < verts;
+  };
+  int v[3];
   if (3 * tris <= kMaxVertices) {
     // Three new vertices per triangle.
     for (int t = 0; t < tris; ++t) {
-      const int a = corner(surface->TriangleVertex(t, 0));
-      const int b = corner(surface->TriangleVertex(t, 1));
-      const int c = corner(surface->TriangleVertex(t, 2));
+      if (!corners(t, v)) continue;
+      const int a = corner(v[0]), b = corner(v[1]), c = corner(v[2]);
       out.AddTriangle(a, b, c);
     }
   } else {
     // Too many triangles for three corners each within 16-bit indices: each
     // vertex of the surface is copied once and shared, which still fits.
-    std::vector<int> copied(surface->CountVertices(), -1);
-    auto shared = [&](int v) {
-      if (copied[v] < 0) copied[v] = corner(v);
-      return copied[v];
+    std::vector<int> copied(verts, -1);
+    auto shared = [&](int vertex) {
+      if (copied[vertex] < 0) copied[vertex] = corner(vertex);
+      return copied[vertex];
     };
     for (int t = 0; t < tris; ++t) {
-      const int a = shared(surface->TriangleVertex(t, 0));
-      const int b = shared(surface->TriangleVertex(t, 1));
-      const int c = shared(surface->TriangleVertex(t, 2));
+      if (!corners(t, v)) continue;
+      const int a = shared(v[0]), b = shared(v[1]), c = shared(v[2]);
       out.AddTriangle(a, b, c);
     }
   }

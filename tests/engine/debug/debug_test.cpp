@@ -123,6 +123,23 @@ TEST_F(DebugTest, OverlayOfMoreTrianglesThanSixteenBitCornersAllowShares) {
   EXPECT_EQ(copy.VertexX(copy.TriangleVertex(29999, 2)), 3.0f);
 }
 
+TEST_F(DebugTest, OverlayLeavesOutTrianglesWithCornersBeyondTheVertices) {
+  TMesh* mesh = TMesh::CreateMesh();
+  TSurface* surface = mesh->CreateSurface();
+  for (int v = 0; v < 3; ++v) surface->AddVertex(float(v), 0, 0);
+  surface->AddTriangle(0, 1, 7);
+  surface->AddTriangle(0, 1, 2);
+  TDebug::UpdateSurface(mesh, surface);
+  EXPECT_EQ(TDebug::debug_surf->CountTriangles(), 1);
+  EXPECT_EQ(TDebug::debug_surf->CountVertices(), 3);
+  EXPECT_EQ(TDebug::debug_surf->VertexX(2), 2.0f);
+  // The same in the shared-vertex form of a surface with very many triangles.
+  for (int t = 0; t < 30000; ++t) surface->AddTriangle(2, 1, t % 2 ? 0 : 65535);
+  TDebug::UpdateSurface(mesh, surface);
+  EXPECT_EQ(TDebug::debug_surf->CountTriangles(), 1 + 15000);
+  EXPECT_EQ(TDebug::debug_surf->CountVertices(), 3);
+}
+
 TEST_F(DebugTest, FreedSphereAndOverlayAreMadeAgain) {
   TMesh* cube = TMesh::CreateCube();
   TDebug::UpdateBoundingSphere(cube);
