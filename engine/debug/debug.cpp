@@ -116,8 +116,9 @@ TEntity* TDebug::DebugEntity(TEntity* entity, TCamera* camera) {
     if (KeyHit(kKeyPage1 + page - 1)) info = page;
   }
 
-  Print(0, 0, "Entity: " + std::to_string(cno) + "/" + std::to_string(n) + ". Name: " + sel->EntityName() +
-                  ". Class: " + sel->EntityClass());
+  Print(0, 0,
+        "Entity: " + std::to_string(cno) + "/" + std::to_string(n) + ". Name: " + sel->EntityName() +
+            ". Class: " + sel->EntityClass());
   switch (info) {
     case 1:
       EntityInfo1(sel);
@@ -190,7 +191,7 @@ int TDebug::UpdateSurface(TEntity* entity, TSurface* surface) {
   // allows it) is left out: the inspector shows what a broken mesh holds
   // instead of failing on it.
   const int tris = surface->CountTriangles(), verts = surface->CountVertices();
-  auto corners = [&](int t, int (&v)[3]) {
+  auto corners = [&](int t, int(&v)[3]) {
     for (int c = 0; c < 3; ++c) v[c] = surface->TriangleVertex(t, c);
     return v[0] < verts && v[1] < verts && v[2] < verts;
   };
@@ -241,8 +242,9 @@ int TDebug::EntityInfo1(TEntity* entity) {
   for (int global = 1; global >= 0; --global) {
     const int top = global ? 80 : 240;
     Print(0, top, global ? "Global:" : "Local:");
-    const float values[] = {entity->EntityX(global),     entity->EntityY(global),   entity->EntityZ(global),
-                            entity->EntityPitch(global), entity->EntityYaw(global), entity->EntityRoll(global)};
+    const float values[] = {entity->EntityX(global),   entity->EntityY(global),
+                            entity->EntityZ(global),   entity->EntityPitch(global),
+                            entity->EntityYaw(global), entity->EntityRoll(global)};
     for (int i = 0; i < 6; ++i) Print(0, top + 20 + 20 * i, labels[i] + Value(values[i]));
   }
   return 0;
@@ -261,10 +263,12 @@ int TDebug::EntityInfo2(TEntity* entity, TSurface* surface) {
     return 0;
   }
   Print(0, 80, "Surface " + std::to_string(surf_no) + "/" + std::to_string(mesh->CountSurfaces()));
-  Print(0, 100, "Vertices: " + std::to_string(surface->CountVertices()) + "/" +
-                    std::to_string(mesh->CountVertices()));
-  Print(0, 120, "Triangles: " + std::to_string(surface->CountTriangles()) + "/" +
-                    std::to_string(mesh->CountTriangles()));
+  Print(
+      0, 100,
+      "Vertices: " + std::to_string(surface->CountVertices()) + "/" + std::to_string(mesh->CountVertices()));
+  Print(0, 120,
+        "Triangles: " + std::to_string(surface->CountTriangles()) + "/" +
+            std::to_string(mesh->CountTriangles()));
   Print(0, 160, "Alpha Enabled: " + std::to_string(surface->alpha_enable));
   Print(0, 200, "Surf Vmin: " + std::to_string(surface->vmin));
   Print(0, 220, "Surf Vmax: " + std::to_string(surface->vmax));

@@ -30,9 +30,9 @@
 class TDebug {
  public:
   // Keypad key codes.
-  static constexpr int kKeyNext = 107, kKeyPrevious = 109;             // + and -
+  static constexpr int kKeyNext = 107, kKeyPrevious = 109;                // + and -
   static constexpr int kKeyNextSurface = 106, kKeyPreviousSurface = 111;  // * and /
-  static constexpr int kKeyShow = 96, kKeyPage1 = 97;                  // 0, and 1 .. 5 from 97
+  static constexpr int kKeyShow = 96, kKeyPage1 = 97;                     // 0, and 1 .. 5 from 97
 
   // 0: the entity given to DebugEntity; n: its n-th descendant.
   inline static int cno = 0;

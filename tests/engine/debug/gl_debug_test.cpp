@@ -83,8 +83,7 @@ class DebugGL : public testing::Test {
   }
   // DebugEntity draws exactly the lines given.
   static void ExpectEntityPage(TEntity* entity, TCamera* camera, const Lines& lines) {
-    TEntity* sel = nullptr;
-    const Frame got = Drawn([&] { sel = TDebug::DebugEntity(entity, camera); });
+    const Frame got = Drawn([&] { TDebug::DebugEntity(entity, camera); });
     EXPECT_EQ(Difference(got, Expected(lines)), "");
   }
   static void Press(int key, int times = 1) {
@@ -95,9 +94,12 @@ class DebugGL : public testing::Test {
   }
   static Lines BrushLines(int x, const std::string& name, const std::string& red, const std::string& green,
                           const std::string& blue, const std::string& alpha, int blend, int fx) {
-    return {{x, 100, "Name: " + name},   {x, 120, "Red: " + red},
-            {x, 140, "Green: " + green}, {x, 160, "Blue: " + blue},
-            {x, 180, "Alpha: " + alpha}, {x, 200, "Blend: " + std::to_string(blend)},
+    return {{x, 100, "Name: " + name},
+            {x, 120, "Red: " + red},
+            {x, 140, "Green: " + green},
+            {x, 160, "Blue: " + blue},
+            {x, 180, "Alpha: " + alpha},
+            {x, 200, "Blend: " + std::to_string(blend)},
             {x, 220, "FX: " + std::to_string(fx)}};
   }
   static Lines Join(Lines a, const Lines& b) {
@@ -179,12 +181,14 @@ TEST_F(DebugGL, PivotPages) {
   Press(98);  // keypad 2
   ExpectEntityPage(arm, nullptr, {header, {0, 80, "Entity is not a mesh!"}});
   Press(99);
-  ExpectEntityPage(arm, nullptr,
-                   Join({header, {0, 40, "3. Brush Info"}, {0, 100, "No surface"}, {200, 80, "Entity Brush:"}},
-                        BrushLines(200, "", kOne, kOne, kOne, kOne, 0, 0)));
+  ExpectEntityPage(
+      arm, nullptr,
+      Join({header, {0, 40, "3. Brush Info"}, {0, 100, "No surface"}, {200, 80, "Entity Brush:"}},
+           BrushLines(200, "", kOne, kOne, kOne, kOne, 0, 0)));
   for (int key : {100, 101}) {  // pages 4 and 5 alike
     Press(key);
-    ExpectEntityPage(arm, nullptr, {header, {0, 40, "3. Camera Info"}, {0, 80, "Camera entity not specified!"}});
+    ExpectEntityPage(arm, nullptr,
+                     {header, {0, 40, "3. Camera Info"}, {0, 80, "Camera entity not specified!"}});
   }
   EXPECT_EQ(TDebug::info, 5);
 }
@@ -272,9 +276,10 @@ TEST_F(DebugGL, MeshWithoutSurfaces) {
   EXPECT_TRUE(TDebug::debug_mesh->Hidden());
   EXPECT_FALSE(TDebug::bounding_sphere->Hidden());
   Press(99);
-  ExpectEntityPage(empty, nullptr,
-                   Join({header, {0, 40, "3. Brush Info"}, {0, 100, "No surface"}, {200, 80, "Entity Brush:"}},
-                        BrushLines(200, "", kOne, kOne, kOne, kOne, 0, 0)));
+  ExpectEntityPage(
+      empty, nullptr,
+      Join({header, {0, 40, "3. Brush Info"}, {0, 100, "No surface"}, {200, 80, "Entity Brush:"}},
+           BrushLines(200, "", kOne, kOne, kOne, kOne, 0, 0)));
 }
 
 TEST_F(DebugGL, CameraPageAndMarkers) {
