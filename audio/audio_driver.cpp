@@ -5,6 +5,7 @@
 
 #include "audio/audio_module.h"
 #include "audio/audio_sample_loader.h"
+#include "core/debug_log.h"
 #include "core/exit_handlers.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::string Lower(std::string s) {
 TAudioDriver* Driver() {
   if (current_driver) return current_driver;
   if (SetAudioDriver("Mixwell")) return current_driver;
+  DebugLog("ERROR: Cannot start audio driver: Mixwell");
   SetAudioDriver("Null");
   return current_driver;
 }
@@ -54,7 +56,10 @@ Ref<TChannel> TSound::Cue(TChannel*) { return MakeRef<TChannel>(); }
 Ref<TSound> TSound::Load(const StreamLocation& url, int flags) {
   Ref<TAudioSample> sample = dynamic_cast<TAudioSample*>(url.object());
   if (!sample) sample = LoadAudioSample(url);
-  if (!sample) return nullptr;
+  if (!sample) {
+    DebugLog("ERROR: Cannot load sound: " + (url.is_text() ? url.text() : std::string("(stream)")));
+    return nullptr;
+  }
   return Driver()->CreateSound(sample, flags);
 }
 

@@ -1,5 +1,9 @@
 #include "core/text.h"
 
+#include <locale.h>
+
+#include <cstdio>
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   if (c < 0x80) {
@@ -72,4 +76,14 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char32_t c : Utf8ToCodepoints(utf8)) out += char(c & 0xFF);
   return out;
+}
+
+std::string FloatText(float value) {
+  // The "C" locale, made on first use, so that the point never becomes a comma.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  const locale_t previous = uselocale(c_locale);
+  char text[64];
+  std::snprintf(text, sizeof text, "%#.9g", double(value));
+  uselocale(previous);
+  return text;
 }

@@ -20,3 +20,8 @@ std::string Utf8ToLatin1(std::string_view utf8);
 std::vector<char32_t> Utf8ToCodepoints(std::string_view utf8);
 
 void AppendUtf8(std::string& out, char32_t codepoint);
+
+// A float as the run-time core prints it: nine significant digits with
+// trailing zeros kept ("%#.9g", so 10 gives "10.0000000"), always with a "."
+// whatever the C library's locale.
+std::string FloatText(float value);

@@ -3,6 +3,7 @@
 // give trailing arguments their documented defaults.
 #pragma once
 
+#include "engine/debug/debug.h"
 #include "engine/flat/flat_brush.h"
 #include "engine/flat/flat_camera.h"
 #include "engine/flat/flat_collision.h"

@@ -5,6 +5,7 @@
 #include "assets/builtin_fonts.h"
 #include "core/runtime_error.h"
 #include "core/text.h"
+#include "graphics/graphics.h"
 #include "media/pixmap_ops.h"
 #include "media/resources.h"
 
@@ -15,6 +16,9 @@ constexpr int kGlyphs = 96;
 constexpr int kFontBytes = 16 * kGlyphs;
 
 GLuint FontTexture = 0;
+// GraphicsSeq() when FontTexture was made: a texture name of a context that
+// has since been replaced names nothing in the current one.
+int font_texture_seq = 0;
 GLdouble saved_modelview[16];
 GLdouble saved_projection[16];
 
@@ -118,7 +122,10 @@ unsigned GLTexFromPixmap(const TPixmap* source, int mipmap) {
 }
 
 void GLDrawText(const std::string& text, int x, int y) {
-  if (FontTexture == 0) FontTexture = MakeFontTexture();
+  if (FontTexture == 0 || font_texture_seq != GraphicsSeq()) {
+    FontTexture = MakeFontTexture();
+    font_texture_seq = GraphicsSeq();
+  }
   PushOrtho2D();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, FontTexture);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/debug_log.h"
 #include "core/runtime_error.h"
 #include "engine/engine_errors.h"
 #include "engine/material/texture_filter.h"
@@ -90,6 +91,7 @@ int TTexture::FileFind(std::string& file) {
     file = shortened;
     return 1;
   }
+  DebugLog("ERROR: Cannot find texture: " + shortened);
   return 0;
 }
 

@@ -33,3 +33,20 @@ TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, FloatsHaveNineSignificantDigitsWithTrailingZeros) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {10.0f, "10.0000000"},        {0.0f, "0.00000000"},         {0.5f, "0.500000000"},
+      {-1.25f, "-1.25000000"},      {1e10f, "1.00000000e+10"},    {123456789.0f, "123456792."},
+      {0.0001f, "9.99999975e-05"},  {-0.0f, "-0.00000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.value;
+}
+
+}  // namespace

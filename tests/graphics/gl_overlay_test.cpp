@@ -187,3 +187,31 @@ TEST(OverlaySizes, RoundUpToPowersOfTwo) {
 }
 
 }  // namespace
+
+// The font texture belongs to the context it was made in: after the display
+// is closed and opened again the glyphs are still glyphs, not white cells.
+TEST(OverlayReopened, TextKeepsItsGlyphsInANewContext) {
+  InitGLGraphics();
+  InitGLOverlay();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(GLGraphics(64, 64, 0, 0, 0));
+    glViewport(0, 0, 64, 64);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLDrawText("A", 0, 0);
+    int lit = 0;
+    std::vector<unsigned char> rgba(4);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        glReadPixels(x, 63 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        lit += rgba[0] == 255;
+      }
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, 8 * 16);  // a letter, not a filled cell
+    EndGraphics();
+  }
+}
