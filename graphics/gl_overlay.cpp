@@ -5,6 +5,7 @@
 #include "assets/builtin_fonts.h"
 #include "core/runtime_error.h"
 #include "core/text.h"
+#include "graphics/gl_textures.h"
 #include "graphics/graphics.h"
 #include "media/pixmap_ops.h"
 #include "media/resources.h"
@@ -16,9 +17,11 @@ constexpr int kGlyphs = 96;
 constexpr int kFontBytes = 16 * kGlyphs;
 
 GLuint FontTexture = 0;
-// GraphicsSeq() when FontTexture was made: a texture name of a context that
-// has since been replaced names nothing in the current one.
+// GraphicsSeq() and the texture context when FontTexture was made: a texture
+// name of a context that has since been replaced names nothing in the current
+// one, and the old texture goes on its context's dead list.
 int font_texture_seq = 0;
+int font_texture_context = 0;
 GLdouble saved_modelview[16];
 GLdouble saved_projection[16];
 
@@ -123,8 +126,10 @@ unsigned GLTexFromPixmap(const TPixmap* source, int mipmap) {
 
 void GLDrawText(const std::string& text, int x, int y) {
   if (FontTexture == 0 || font_texture_seq != GraphicsSeq()) {
+    if (FontTexture != 0) DeleteTex(FontTexture, font_texture_context);
     FontTexture = MakeFontTexture();
     font_texture_seq = GraphicsSeq();
+    font_texture_context = GLTexturesContext();
   }
   PushOrtho2D();
   glEnable(GL_TEXTURE_2D);
