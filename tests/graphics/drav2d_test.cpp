@@ -14,20 +14,14 @@
 
 namespace {
 
-class Drav2D : public ::testing::Test {
+class Drav2D : public RecordingDrav2DTest {
  protected:
   void SetUp() override {
-    RegisterKelvoFont();
-    driver = new RecordingDrav2DDriver();
-    SetGraphicsDriver(driver, GFX_DOUBLE_BUFFER);
-    g = CreateGraphics(320, 240, 0, 0, 0);
-    ASSERT_TRUE(g);
-    SetGraphics(g);
+    RecordingDrav2DTest::SetUp();
     driver->calls.clear();
   }
   void TearDown() override {
-    SetGraphics(nullptr);
-    SetGraphicsDriver(nullptr);
+    RecordingDrav2DTest::TearDown();
     AutoMidHandle(0);
     AutoImageFlags(IMAGE_MASKED | IMAGE_FILTERED);
     SetMaskColor(0, 0, 0);
@@ -47,8 +41,6 @@ class Drav2D : public ::testing::Test {
     return p;
   }
 
-  Ref<RecordingDrav2DDriver> driver;
-  Ref<TGraphics> g;
 };
 
 TEST_F(Drav2D, HandleMovesShapesAndIsReadBackAsGiven) {

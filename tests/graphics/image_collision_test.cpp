@@ -47,25 +47,16 @@ int AllQuads() {
   return n;
 }
 
-class ImageCollision : public ::testing::Test {
+class ImageCollision : public RecordingDrav2DTest {
  protected:
   void SetUp() override {
-    RegisterKelvoFont();
-    driver = new RecordingDrav2DDriver();
-    SetGraphicsDriver(driver, GFX_DOUBLE_BUFFER);
-    g = CreateGraphics(320, 240, 0, 0, 0);
-    ASSERT_TRUE(g);
-    SetGraphics(g);
+    RecordingDrav2DTest::SetUp();
     ResetCollisions(0);
   }
   void TearDown() override {
     ResetCollisions(0);
-    SetGraphics(nullptr);
-    SetGraphicsDriver(nullptr);
+    RecordingDrav2DTest::TearDown();
   }
-
-  Ref<RecordingDrav2DDriver> driver;
-  Ref<TGraphics> g;
 };
 
 TEST_F(ImageCollision, RectanglesMeetOnlyWhenTheyShareAPixel) {

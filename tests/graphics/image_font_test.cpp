@@ -61,22 +61,12 @@ LetterLoader* Loader() {
   return loader;
 }
 
-class LoadedImageFont : public ::testing::Test {
+class LoadedImageFont : public RecordingDrav2DTest {
  protected:
   void SetUp() override {
     Loader();
-    RegisterKelvoFont();
-    driver = new RecordingDrav2DDriver();
-    SetGraphicsDriver(driver, GFX_DOUBLE_BUFFER);
-    g = CreateGraphics(320, 240, 0, 0, 0);
-    SetGraphics(g);
+    RecordingDrav2DTest::SetUp();
   }
-  void TearDown() override {
-    SetGraphics(nullptr);
-    SetGraphicsDriver(nullptr);
-  }
-  Ref<RecordingDrav2DDriver> driver;
-  Ref<TGraphics> g;
 };
 
 TEST_F(LoadedImageFont, RegistryAsksItsLoadersAndGivesNullWhenAllDecline) {

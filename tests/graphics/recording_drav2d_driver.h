@@ -2,10 +2,13 @@
 // the corners of every shape already transformed the way a driver must.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "graphics/drav2d.h"
+#include "graphics/image_font.h"
 
 struct Point2 {
   float x, y;
@@ -118,4 +121,25 @@ class RecordingDrav2DDriver : public TDrav2DDriver {
   Ref<TPixmap> last_pixmap;
   std::vector<std::string> calls;
   std::vector<RecordedDraw> draws;
+};
+
+// Tests of the 2D layer over the recording driver: a current 320 x 240
+// graphics object made through it, undone afterwards.
+class RecordingDrav2DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterKelvoFont();
+    driver = new RecordingDrav2DDriver();
+    SetGraphicsDriver(driver, GFX_DOUBLE_BUFFER);
+    g = CreateGraphics(320, 240, 0, 0, 0);
+    ASSERT_TRUE(g);
+    SetGraphics(g);
+  }
+  void TearDown() override {
+    SetGraphics(nullptr);
+    SetGraphicsDriver(nullptr);
+  }
+
+  Ref<RecordingDrav2DDriver> driver;
+  Ref<TGraphics> g;
 };
