@@ -12,7 +12,8 @@
 // convert every value to the member's own C++ type, so a tag that disagrees
 // with the member can give a wrong number but never touch the wrong memory.
 // An object argument of the wrong class, or null where the C++ function takes
-// a reference, raises "ERROR".
+// a reference or (unless declared with OSTREL_METHOD_NULLABLE) a pointer,
+// raises "ERROR".
 #pragma once
 
 #include <cmath>
@@ -83,8 +84,9 @@ U* Cast(const Ref<Object>& o) {
   return p;
 }
 
-// A value as the C++ parameter or member type P.
-template <class P>
+// A value as the C++ parameter or member type P. A pointer parameter refuses
+// null unless the method is declared as taking it.
+template <class P, bool kNullable = true>
 decltype(auto) Load(const ReflectValue& in) {
   using T = std::remove_cvref_t<P>;
   if constexpr (std::is_same_v<T, bool>) {
@@ -99,7 +101,9 @@ decltype(auto) Load(const ReflectValue& in) {
     using U = std::remove_pointer_t<decltype(std::declval<T>().get())>;
     return T(Cast<U>(in.o));
   } else if constexpr (kIsObjectPointer<T>) {
-    return Cast<std::remove_cv_t<std::remove_pointer_t<T>>>(in.o);
+    auto* p = Cast<std::remove_cv_t<std::remove_pointer_t<T>>>(in.o);
+    if (!kNullable && !p) throw RuntimeError("ERROR");
+    return p;
   } else {
     static_assert(std::is_lvalue_reference_v<P> && std::is_base_of_v<Object, T>,
                   "a reflected parameter is a number, a string, an object pointer or an object reference");
@@ -142,12 +146,12 @@ template <class C, class R, class... A>
 struct Method<R (C::*)(A...)> {
   using Class = C;
   static constexpr int kArity = int(sizeof...(A));
-  template <auto M, std::size_t... I>
+  template <auto M, bool kNullable, std::size_t... I>
   static void Invoke(C& obj, ReflectValue* args, ReflectValue& result, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      (obj.*M)(Load<A>(args[I])...);
+      (obj.*M)(Load<A, kNullable>(args[I])...);
     } else {
-      Store(result, (obj.*M)(Load<A>(args[I])...));
+      Store(result, (obj.*M)(Load<A, kNullable>(args[I])...));
     }
   }
 };
@@ -155,26 +159,31 @@ template <class C, class R, class... A>
 struct Method<R (C::*)(A...) const> {
   using Class = C;
   static constexpr int kArity = int(sizeof...(A));
-  template <auto M, std::size_t... I>
+  template <auto M, bool kNullable, std::size_t... I>
   static void Invoke(C& obj, ReflectValue* args, ReflectValue& result, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      (obj.*M)(Load<A>(args[I])...);
+      (obj.*M)(Load<A, kNullable>(args[I])...);
     } else {
-      Store(result, (obj.*M)(Load<A>(args[I])...));
+      Store(result, (obj.*M)(Load<A, kNullable>(args[I])...));
     }
   }
 };
 
-template <auto M>
+template <auto M, bool kNullable>
 void Call(Object& self, ReflectValue* args, ReflectValue& result) {
   using Mt = Method<decltype(M)>;
-  Mt::template Invoke<M>(SelfAs<typename Mt::Class>(self), args, result,
-                         std::make_index_sequence<std::size_t(Mt::kArity)>());
+  Mt::template Invoke<M, kNullable>(SelfAs<typename Mt::Class>(self), args, result,
+                                    std::make_index_sequence<std::size_t(Mt::kArity)>());
 }
 
 template <class C>
 Object* Create() {
   return new C;
+}
+
+template <class C>
+bool IsInstance(const Object& object) {
+  return dynamic_cast<const C*>(&object) != nullptr;
 }
 
 }  // namespace reflect_detail
@@ -191,16 +200,26 @@ Object* Create() {
         &reflect_detail::FieldGet<&Class::member>, nullptr, nullptr, 0                                        \
   }
 #define OSTREL_METHOD(Class, method, tag) OSTREL_METHOD_AS(method, tag, &Class::method)
+// For a method whose object pointer parameters accept null.
+#define OSTREL_METHOD_NULLABLE(Class, method, tag) \
+  OSTREL_DECLARE_METHOD(method, tag, &Class::method, true)
 // For an overloaded method: the member function pointer given with its type,
 // static_cast<int (TFoo::*)(int)>(&TFoo::Boost).
-#define OSTREL_METHOD_AS(method, tag, pointer)                                                    \
-  ClassDeclaration {                                                                              \
-    ClassDeclaration::kMethod, #method, tag, ReflectKind::kNone, nullptr, nullptr,                \
-        &reflect_detail::Call<pointer>, reflect_detail::Method<decltype(pointer)>::kArity        \
+#define OSTREL_METHOD_AS(method, tag, pointer) OSTREL_DECLARE_METHOD(method, tag, pointer, false)
+#define OSTREL_DECLARE_METHOD(method, tag, pointer, nullable)                                   \
+  ClassDeclaration {                                                                            \
+    ClassDeclaration::kMethod, #method, tag, ReflectKind::kNone, nullptr, nullptr,              \
+        &reflect_detail::Call<pointer, nullable>, reflect_detail::Method<decltype(pointer)>::kArity \
   }
 // A descriptor for Class with the given super descriptor (an address) and
-// declaration list; OSTREL_CLASS_NEW also lets the registry make new objects.
+// declaration list; OSTREL_CLASS_NEW also lets the registry make new objects,
+// OSTREL_CLASS_CHECKED gives a check of usable objects.
 #define OSTREL_CLASS(Class, name, super, declarations) \
-  ClassDescriptor { super, name, &typeid(Class), nullptr, declarations }
-#define OSTREL_CLASS_NEW(Class, name, super, declarations) \
-  ClassDescriptor { super, name, &typeid(Class), &reflect_detail::Create<Class>, declarations }
+  ClassDescriptor { super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, nullptr }
+#define OSTREL_CLASS_NEW(Class, name, super, declarations)                                                   \
+  ClassDescriptor {                                                                                          \
+    super, name, &typeid(Class), &reflect_detail::Create<Class>, declarations,                               \
+        &reflect_detail::IsInstance<Class>, nullptr                                                          \
+  }
+#define OSTREL_CLASS_CHECKED(Class, name, super, declarations, check) \
+  ClassDescriptor { super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, check }

@@ -55,15 +55,24 @@ struct ClassDescriptor {
   const std::type_info* type = nullptr;  // the C++ class, for finding an object's class
   Object* (*create)() = nullptr;  // none for classes made only by their own Create functions
   const ClassDeclaration* declarations = nullptr;  // ends at kind kEnd; may be null
+  // 1 when the object is of this C++ class or derives from it.
+  bool (*is_instance)(const Object& object) = nullptr;
+  // Null when the object may be used through the type information, else the
+  // error text (a freed scene entity, for example). Asked for the object's
+  // class and each super class.
+  const char* (*check)(const Object& object) = nullptr;
 };
 
 // Appends to the registered list (once per descriptor; a repeat is ignored).
 void RegisterClassDescriptor(const ClassDescriptor& descriptor);
 // The registered list in registration order, and its length.
 const ClassDescriptor* const* RegisteredClassDescriptors(int& count);
-// The descriptor of the object's own class, or null when that class has none
-// (also for a null object).
+// The descriptor of the object's class: its own class's, else that of the
+// nearest registered class it derives from (other than the root class), else
+// null (also for a null object).
 const ClassDescriptor* ObjectClassDescriptor(const Object* object);
+// The first error text the checks of the object's class chain give, or null.
+const char* ObjectCheck(const Object& object);
 // 1 when cls is base or extends it.
 bool ClassExtends(const ClassDescriptor* cls, const ClassDescriptor* base);
 

@@ -113,6 +113,7 @@ ReflectValue WriteValue(const Ref<Object>& value, const TTypeId* type) {
     v.s = value ? value->ToString() : std::string();
   } else if (value) {
     if (!ClassExtends(ObjectClassDescriptor(value.get()), type->_class)) throw RuntimeError(script_errors::kError);
+    if (const char* text = ObjectCheck(*value)) throw RuntimeError(text);
     v.o = value;
   }
   return v;
@@ -121,6 +122,7 @@ ReflectValue WriteValue(const Ref<Object>& value, const TTypeId* type) {
 void CheckSelf(const Object* object, const TTypeId* owner) {
   if (!object) throw RuntimeError(script_errors::kNullObject);
   if (!ClassExtends(ObjectClassDescriptor(object), owner->_class)) throw RuntimeError(script_errors::kError);
+  if (const char* text = ObjectCheck(*object)) throw RuntimeError(text);
 }
 
 std::string TypeIdToTag(const TTypeId* type) {

@@ -71,7 +71,8 @@ constinit const ClassDeclaration kFooDecl[] = {
     OSTREL_METHOD(TFoo, Greet, "($)$"),
     OSTREL_METHOD(TFoo, Sum, "(d,d,d,i)d"),
     OSTREL_METHOD(TFoo, Twice, "(l)l"),
-    OSTREL_METHOD(TFoo, Linked, "(:TBar)i"),
+    OSTREL_METHOD_NULLABLE(TFoo, Linked, "(:TBar)i"),
+    OSTREL_METHOD_AS(Strict, "(:TBar)i", &TFoo::Linked),
     OSTREL_METHOD(TFoo, Needs, "(:TBar)i"),
     OSTREL_METHOD(TFoo, MakeBar, "(i):TBar"),
     OSTREL_METHOD(TFoo, Throws, "()i"),
@@ -150,6 +151,10 @@ TEST_F(TypeIdTest, ClassTypesAndHierarchy) {
   EXPECT_EQ(TTypeId::ForObject(&child), TTypeId::ForName("TFooChild"));
   TUnregistered unknown;
   EXPECT_EQ(TTypeId::ForObject(&unknown), nullptr);
+  // A class without a descriptor of its own is taken as its nearest registered ancestor.
+  class TFooGrandChild : public TFooChild {};
+  TFooGrandChild grandchild;
+  EXPECT_EQ(TTypeId::ForObject(&grandchild), TTypeId::ForName("TFooChild"));
   EXPECT_EQ(TTypeId::ForObject(nullptr), nullptr);
   StringObject s("x");
   EXPECT_EQ(TTypeId::ForObject(&s), StringTypeId);
@@ -261,6 +266,7 @@ TEST_F(TypeIdTest, InvokeConvertsArgumentsAndResults) {
   EXPECT_EQ(Text(t->FindMethod("Linked")->Invoke(&foo, {bar})), "42");
   EXPECT_EQ(Text(t->FindMethod("Linked")->Invoke(&foo, {nullptr})), "-1");
   EXPECT_EQ(ErrorOf([&] { t->FindMethod("Needs")->Invoke(&foo, {nullptr}); }), "ERROR");
+  EXPECT_EQ(ErrorOf([&] { t->FindMethod("Strict")->Invoke(&foo, {nullptr}); }), "ERROR");
   EXPECT_EQ(ErrorOf([&] { t->FindMethod("Linked")->Invoke(&foo, {Ref<Object>(new TOther)}); }), "ERROR");
   EXPECT_EQ(ErrorOf([&] { t->FindMethod("Add")->Invoke(&foo, {S("1"), S("2"), S("3")}); }), "ERROR");
   Ref<Object> made = t->FindMethod("MakeBar")->Invoke(&foo, {S("9")});
