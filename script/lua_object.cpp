@@ -51,6 +51,12 @@ int CatchBody(Body body, lua_State* L, char* message) noexcept {
     return body(L);
   } catch (const std::exception& e) {
     std::snprintf(message, kMaxMessage, "%s", e.what());
+  } catch (const Object& e) {  // errors thrown as objects, such as the stream errors
+    try {
+      std::snprintf(message, kMaxMessage, "%s", e.ToString().c_str());
+    } catch (...) {
+      std::snprintf(message, kMaxMessage, "%s", script_errors::kError);
+    }
   } catch (...) {
     std::snprintf(message, kMaxMessage, "%s", script_errors::kError);
   }
