@@ -63,11 +63,53 @@ int CatchBody(Body body, lua_State* L, char* message) noexcept {
   return -1;
 }
 
+// The one result of a body, pushed by the wrapper once the body has returned:
+// a Lua allocation that fails unwinds past no C++ object then. It lives in
+// static storage, so an unwinding push leaks nothing.
+struct Pending {
+  enum Kind { kNone, kNumber, kText, kObject, kMethod } kind = kNone;
+  lua_Number number = 0;
+  std::string text;
+  Ref<Object> object;
+  void* method = nullptr;        // kMethod: the TMethod, with the box at index 1
+  lua_CFunction call = nullptr;  // kMethod: the closure's function
+};
+Pending g_pending;
+
+void PushObjectFromPending(lua_State* L);
+
+void PushPending(lua_State* L) {
+  switch (g_pending.kind) {
+    case Pending::kNone:
+      lua_pushnil(L);
+      break;
+    case Pending::kNumber:
+      lua_pushnumber(L, g_pending.number);
+      break;
+    case Pending::kText:
+      lua_pushlstring(L, g_pending.text.data(), g_pending.text.size());
+      break;
+    case Pending::kObject:
+      PushObjectFromPending(L);
+      break;
+    case Pending::kMethod:
+      lua_pushvalue(L, 1);
+      lua_pushlightuserdata(L, g_pending.method);
+      lua_pushcclosure(L, g_pending.call, 2);
+      break;
+  }
+}
+
 template <Body body>
 int Guarded(lua_State* L) {
   char message[kMaxMessage];
+  g_pending.kind = Pending::kNone;
   int n = CatchBody(body, L, message);
-  if (n >= 0) return n;
+  if (n > 0) {
+    PushPending(L);
+    return 1;
+  }
+  if (n == 0) return 0;
   lua_pushstring(L, message);
   return lua_error(L);
 }
@@ -126,23 +168,27 @@ Object* UnboxTarget(lua_State* L, int index) {
   return box->object;
 }
 
-std::string KeyText(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TSTRING && lua_type(L, index) != LUA_TNUMBER) return "";
-  lua_pushvalue(L, index);  // tolstring would turn a number key into a string in place
-  std::size_t n = 0;
-  const char* s = lua_tolstring(L, -1, &n);
-  std::string key(s, n);
-  lua_pop(L, 1);
-  return key;
+void SetNumber(lua_Number v) {
+  g_pending.kind = Pending::kNumber;
+  g_pending.number = v;
+}
+
+void SetText(std::string text) {
+  g_pending.kind = Pending::kText;
+  g_pending.text = std::move(text);
+}
+
+void SetObject(Object* object) {
+  g_pending.kind = Pending::kObject;
+  g_pending.object = object;
 }
 
 // A 64-bit number for Lua: a number where the double holds it exactly, else its text.
-void PushLong(lua_State* L, long long v) {
+void SetLong(long long v) {
   if (v >= -(1LL << 53) && v <= (1LL << 53)) {
-    lua_pushnumber(L, lua_Number(v));
+    SetNumber(lua_Number(v));
   } else {
-    std::string text = std::to_string(v);
-    lua_pushlstring(L, text.data(), text.size());
+    SetText(std::to_string(v));
   }
 }
 
@@ -158,18 +204,18 @@ std::string IntegerText(lua_State* L, int index, bool is_long) {
   return std::to_string(reflect_detail::ToInt64(lua_tonumber(L, index)));
 }
 
-void PushResult(lua_State* L, const Ref<Object>& value, const TTypeId* type) {
+void SetResult(const Ref<Object>& value, const TTypeId* type) {
   std::string text = value ? value->ToString() : std::string();
   if (type == LongTypeId) {
-    PushLong(L, TextToLong(text));
+    SetLong(TextToLong(text));
   } else if (IsNumberType(type) && type != FloatTypeId && type != DoubleTypeId) {
-    lua_pushinteger(L, lua_Integer(TextToInt(text)));
+    SetNumber(lua_Number(TextToInt(text)));
   } else if (IsNumberType(type)) {
-    lua_pushnumber(L, std::strtod(text.c_str(), nullptr));
+    SetNumber(std::strtod(text.c_str(), nullptr));
   } else if (type == StringTypeId) {
-    lua_pushlstring(L, text.data(), text.size());
+    SetText(std::move(text));
   } else {
-    LuaPushObject(L, value.get());
+    SetObject(value.get());
   }
 }
 
@@ -194,8 +240,7 @@ int MethodCallBody(lua_State* L) {
       args[i] = UnboxArgument(L, index);
     }
   }
-  Ref<Object> result = method->Invoke(object, args);
-  PushResult(L, result, method->TypeId());
+  SetResult(method->Invoke(object, args), method->TypeId());
   return 1;
 }
 
@@ -203,29 +248,28 @@ int ObjectIndexBody(lua_State* L) {
   Object* object = UnboxTarget(L, 1);
   TTypeId* type = TTypeId::ForObject(object);
   if (!type) return 0;
-  std::string name = KeyText(L, 2);
+  std::string name = ValueText(L, 2);
   if (TMethod* m = type->FindMethod(name)) {
-    lua_pushvalue(L, 1);
-    lua_pushlightuserdata(L, m);
-    lua_pushcclosure(L, &Guarded<MethodCallBody>, 2);
+    g_pending.kind = Pending::kMethod;
+    g_pending.method = m;
+    g_pending.call = &Guarded<MethodCallBody>;
     return 1;
   }
   TField* f = type->FindField(name);
   if (!f) return 0;
   TTypeId* t = f->TypeId();
   if (t == LongTypeId) {
-    PushLong(L, f->GetLong(object));
+    SetLong(f->GetLong(object));
   } else if (t == FloatTypeId) {
-    lua_pushnumber(L, f->GetFloat(object));
+    SetNumber(f->GetFloat(object));
   } else if (t == DoubleTypeId) {
-    lua_pushnumber(L, f->GetDouble(object));
+    SetNumber(f->GetDouble(object));
   } else if (IsNumberType(t)) {
-    lua_pushinteger(L, f->GetInt(object));
+    SetNumber(f->GetInt(object));
   } else if (t == StringTypeId) {
-    std::string s = f->GetString(object);
-    lua_pushlstring(L, s.data(), s.size());
+    SetText(f->GetString(object));
   } else {
-    LuaPushObject(L, f->Get(object).get());
+    SetObject(f->Get(object).get());
   }
   return 1;
 }
@@ -233,7 +277,7 @@ int ObjectIndexBody(lua_State* L) {
 int ObjectNewIndexBody(lua_State* L) {
   Object* object = UnboxTarget(L, 1);
   TTypeId* type = TTypeId::ForObject(object);
-  std::string name = KeyText(L, 2);
+  std::string name = ValueText(L, 2);
   if (!type || type->FindMethod(name)) throw RuntimeError(script_errors::kError);
   TField* f = type->FindField(name);
   if (!f) throw RuntimeError(script_errors::kError);
@@ -579,6 +623,19 @@ void LuaPushObject(lua_State* L, Object* object) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, g_metatable);
   lua_setmetatable(L, -2);
 }
+
+namespace {
+
+// The pending object's reference passes to the box only once the box exists.
+void PushObjectFromPending(lua_State* L) {
+  auto* box = static_cast<Box*>(lua_newuserdata(L, sizeof(Box)));
+  box->owner = &kBoxOwner;
+  box->object = g_pending.object.Detach();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, g_metatable);
+  lua_setmetatable(L, -2);
+}
+
+}  // namespace
 
 namespace {
 
