@@ -223,7 +223,7 @@ void SetResult(const Ref<Object>& value, const TTypeId* type) {
 int MethodCallBody(lua_State* L) {
   Object* object = UnboxTarget(L, lua_upvalueindex(1));
   auto* method = static_cast<TMethod*>(lua_touserdata(L, lua_upvalueindex(2)));
-  std::vector<TTypeId*> types = method->ArgTypes();
+  const std::vector<TTypeId*>& types = method->_argTypes;
   std::vector<Ref<Object>> args(types.size());
   for (std::size_t i = 0; i < types.size(); ++i) {
     int index = int(i) + 1;

@@ -210,6 +210,7 @@ std::string TMember::MetaData(const std::string& key) const { return FindMetaVal
 TField* TField::Init(const std::string& name, TTypeId* type, const std::string& meta, TTypeId* owner,
                      const ClassDeclaration* declaration) {
   _name = name;
+  _lowerName = Lower(name);
   _typeId = type;
   _meta = meta;
   _owner = owner;
@@ -254,6 +255,7 @@ void TField::SetString(Object* object, const std::string& value) const { Set(obj
 TMethod* TMethod::Init(const std::string& name, TTypeId* result, const std::string& meta, TTypeId* self_type,
                        const ClassDeclaration* declaration, std::vector<TTypeId*> arg_types) {
   _name = name;
+  _lowerName = Lower(name);
   _typeId = result;
   _meta = meta;
   _selfTypeId = self_type;
@@ -438,7 +440,7 @@ TField* TTypeId::FindField(const std::string& name) const {
   std::string wanted = Lower(name);
   for (const TTypeId* t = this; t; t = t->_super) {
     for (const auto& f : t->_fields) {
-      if (Lower(f->_name) == wanted) return f.get();
+      if (f->_lowerName == wanted) return f.get();
     }
   }
   return nullptr;
@@ -448,7 +450,7 @@ TMethod* TTypeId::FindMethod(const std::string& name) const {
   std::string wanted = Lower(name);
   for (const TTypeId* t = this; t; t = t->_super) {
     for (const auto& m : t->_methods) {
-      if (Lower(m->_name) == wanted) return m.get();
+      if (m->_lowerName == wanted) return m.get();
     }
   }
   return nullptr;

@@ -36,6 +36,7 @@ class TClass : public Object {
 class TMember : public Object {
  public:
   std::string _name;
+  std::string _lowerName;  // for look-ups without regard to case
   TTypeId* _typeId = nullptr;  // a field's type or a method's result type
   std::string _meta;
 
