@@ -314,7 +314,8 @@ int EnvironmentIndex(lua_State* L) {
   lua_settop(L, 2);
   lua_pushliteral(L, "super");
   lua_rawget(L, 1);
-  if (ToBox(L, 3)) {
+  Box* super = ToBox(L, 3);
+  if (super && super->object) {
     lua_replace(L, 1);  // (super, key)
     int n = Guarded<ObjectIndexBody>(L);
     if (n > 0 && !lua_isnil(L, -1)) return 1;
@@ -709,7 +710,8 @@ Ref<TLuaObject> TLuaObject::Create(TLuaClass* cls, Object* super) {
 
 TLuaObject* TLuaObject::Init(TLuaClass* cls, Object* super) {
   if (!cls) return nullptr;
-  if (!super) super = g_dummy_super ? g_dummy_super.get() : nullptr;
+  InitScript();
+  if (!super) super = g_dummy_super.get();
   lua_State* L = LuaState();
   if (!cls->lua_pushchunk()) return nullptr;
   lua_pop(L, 1);
