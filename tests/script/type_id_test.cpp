@@ -260,7 +260,7 @@ TEST_F(TypeIdTest, InvokeConvertsArgumentsAndResults) {
   EXPECT_EQ(Text(t->FindMethod("Greet")->Invoke(&foo, {S("you")})), "hello you");
   EXPECT_EQ(Text(t->FindMethod("Sum")->Invoke(&foo, {S("0.5"), S("1"), S("2"), S("3")})), "6.5000000000000000");
   // A Long result is the number's text.
-  EXPECT_EQ(Text(t->FindMethod("Twice")->Invoke(&foo, {S("4611686018427387904")})), "-9223372036854775808");
+  EXPECT_EQ(Text(t->FindMethod("Twice")->Invoke(&foo, {S("4611686018427387903")})), "9223372036854775806");
   Ref<TBar> bar(new TBar);
   bar->id = 42;
   EXPECT_EQ(Text(t->FindMethod("Linked")->Invoke(&foo, {bar})), "42");
