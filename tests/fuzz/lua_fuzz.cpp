@@ -39,7 +39,7 @@ class TFuzzShip : public Object {
   Ref<TFuzzShip> other;
   Ref<ArrayObject> numbers;
 
-  int Boost(int n) { return i += n; }
+  int Boost(int n) { return i = int(unsigned(i) + unsigned(n)); }
   std::string Echo(const std::string& t) { return t.size() > 4096 ? t.substr(0, 4096) : t + t; }
   double Mix(double a, float b2, long long c, unsigned char d2) { return a + b2 + double(c) + d2; }
   Ref<TFuzzShip> Spawn() { return MakeRef<TFuzzShip>(); }
@@ -105,7 +105,36 @@ string.gmatch = function(s, p) short(s, p) return gmatch(s, p) end
 string.gsub = function(s, p, ...) short(s, p) return gsub(s, p, ...) end
 )";
 
+// Each input starts from the same globals: what a script added or replaced,
+// at the top level or inside the library tables, is put back afterwards.
+const char kSnapshot[] = R"(
+local base, libraries = {}, {}
+for k, v in pairs(_G) do
+  base[k] = v
+  if type(v) == "table" and k ~= "_G" then
+    local copy = {}
+    for name, f in pairs(v) do copy[name] = f end
+    libraries[v] = copy
+  end
+end
+local string_meta = getmetatable("")
+local pairs, rawset, setmetatable = pairs, rawset, setmetatable
+_fuzz_restore = function()
+  setmetatable(_G, nil)
+  for k in pairs(_G) do if base[k] == nil then rawset(_G, k, nil) end end
+  for k, v in pairs(base) do rawset(_G, k, v) end
+  for lib, copy in pairs(libraries) do
+    setmetatable(lib, nil)
+    for name in pairs(lib) do if copy[name] == nil then rawset(lib, name, nil) end end
+    for name, f in pairs(copy) do rawset(lib, name, f) end
+  end
+  string_meta.__index = base.string
+end
+base._fuzz_restore = _fuzz_restore
+)";
+
 Ref<TFuzzShip> g_ship;
+int g_restore = 0;  // registry reference of the restore function
 
 void SetUp() {
   static bool done = false;
@@ -120,6 +149,9 @@ void SetUp() {
   if (luaL_dostring(L, kSandbox) != 0) std::abort();
   g_ship = MakeRef<TFuzzShip>();
   LuaRegisterObject(g_ship, "ship");
+  if (luaL_dostring(L, kSnapshot) != 0) std::abort();
+  lua_getglobal(L, "_fuzz_restore");
+  g_restore = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 }  // namespace
@@ -144,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   lua_sethook(L, nullptr, 0, 0);
   // What this input left behind goes before the next one.
-  lua_pushnil(L);
-  lua_setglobal(L, "_fuzz_leftover");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, g_restore);
+  if (lua_pcall(L, 0, 0, 0) != 0) std::abort();
   lua_gc(L, LUA_GCCOLLECT, 0);
   return 0;
 }
