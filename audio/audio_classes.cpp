@@ -8,10 +8,10 @@
 namespace {
 
 constinit const ClassDeclaration kChannelDeclarations[] = {
-    OSTREL_METHOD(TChannel, Stop, "()i"),          OSTREL_METHOD(TChannel, SetPaused, "(i)i"),
-    OSTREL_METHOD(TChannel, SetVolume, "(f)i"),    OSTREL_METHOD(TChannel, SetPan, "(f)i"),
-    OSTREL_METHOD(TChannel, SetDepth, "(f)i"),     OSTREL_METHOD(TChannel, SetRate, "(f)i"),
-    OSTREL_METHOD(TChannel, Playing, "()i"),       {}};
+    OSTREL_METHOD(TChannel, Stop, "()i"),       OSTREL_METHOD(TChannel, SetPaused, "(i)i"),
+    OSTREL_METHOD(TChannel, SetVolume, "(f)i"), OSTREL_METHOD(TChannel, SetPan, "(f)i"),
+    OSTREL_METHOD(TChannel, SetDepth, "(f)i"),  OSTREL_METHOD(TChannel, SetRate, "(f)i"),
+    OSTREL_METHOD(TChannel, Playing, "()i"),    {}};
 
 constinit const ClassDeclaration kSoundDeclarations[] = {
     OSTREL_METHOD_NULLABLE(TSound, Play, "(:TChannel):TChannel"),

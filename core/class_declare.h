@@ -6,7 +6,8 @@
 //       OSTREL_FIELD(TShip, speed, "f{max=10}"),
 //       OSTREL_METHOD(TShip, Boost, "(i)i"),
 //       {}};
-//   constinit const ClassDescriptor kShipClass = OSTREL_CLASS(TShip, &kObjectClassDescriptor, kShipDeclarations);
+//   constinit const ClassDescriptor kShipClass =
+//       OSTREL_CLASS(TShip, "TShip", &kObjectClassDescriptor, kShipDeclarations);
 //
 // Accessors and thunks check the object's C++ class with dynamic_cast and
 // convert every value to the member's own C++ type, so a tag that disagrees
@@ -34,7 +35,9 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
-constexpr bool kIsObjectPointer = std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
+constexpr bool kIsObjectPointer =
+    std::conjunction_v<std::is_pointer<T>,
+                       std::is_base_of<Object, std::remove_cv_t<std::remove_pointer_t<T>>>>;
 
 template <class M>
 constexpr ReflectKind StorageOf() {
@@ -44,7 +47,8 @@ constexpr ReflectKind StorageOf() {
   } else if constexpr (std::is_same_v<T, std::string>) {
     return ReflectKind::kString;
   } else {
-    static_assert(IsRef<T>::value || kIsObjectPointer<T>, "a reflected member holds a number, a string or an object");
+    static_assert(IsRef<T>::value || kIsObjectPointer<T>,
+                  "a reflected member holds a number, a string or an object");
     return ReflectKind::kObject;
   }
 }
@@ -188,38 +192,41 @@ bool IsInstance(const Object& object) {
 
 }  // namespace reflect_detail
 
-#define OSTREL_FIELD(Class, member, tag)                                                                  \
-  ClassDeclaration {                                                                                       \
-    ClassDeclaration::kField, #member, tag, reflect_detail::StorageOf<decltype(Class::member)>(),          \
+#define OSTREL_FIELD(Class, member, tag)                                                                 \
+  ClassDeclaration {                                                                                     \
+    ClassDeclaration::kField, #member, tag, reflect_detail::StorageOf<decltype(Class::member)>(),        \
         &reflect_detail::FieldGet<&Class::member>, &reflect_detail::FieldSet<&Class::member>, nullptr, 0 \
   }
 // A field scripts may read but not write (plain back pointers, derived values).
-#define OSTREL_READONLY_FIELD(Class, member, tag)                                                            \
-  ClassDeclaration {                                                                                          \
-    ClassDeclaration::kField, #member, tag, reflect_detail::StorageOf<decltype(Class::member)>(),             \
-        &reflect_detail::FieldGet<&Class::member>, nullptr, nullptr, 0                                        \
+#define OSTREL_READONLY_FIELD(Class, member, tag)                                                 \
+  ClassDeclaration {                                                                              \
+    ClassDeclaration::kField, #member, tag, reflect_detail::StorageOf<decltype(Class::member)>(), \
+        &reflect_detail::FieldGet<&Class::member>, nullptr, nullptr, 0                            \
   }
 #define OSTREL_METHOD(Class, method, tag) OSTREL_METHOD_AS(method, tag, &Class::method)
 // For a method whose object pointer parameters accept null.
-#define OSTREL_METHOD_NULLABLE(Class, method, tag) \
-  OSTREL_DECLARE_METHOD(method, tag, &Class::method, true)
+#define OSTREL_METHOD_NULLABLE(Class, method, tag) OSTREL_DECLARE_METHOD(method, tag, &Class::method, true)
 // For an overloaded method: the member function pointer given with its type,
 // static_cast<int (TFoo::*)(int)>(&TFoo::Boost).
 #define OSTREL_METHOD_AS(method, tag, pointer) OSTREL_DECLARE_METHOD(method, tag, pointer, false)
-#define OSTREL_DECLARE_METHOD(method, tag, pointer, nullable)                                   \
-  ClassDeclaration {                                                                            \
-    ClassDeclaration::kMethod, #method, tag, ReflectKind::kNone, nullptr, nullptr,              \
+#define OSTREL_DECLARE_METHOD(method, tag, pointer, nullable)                                       \
+  ClassDeclaration {                                                                                \
+    ClassDeclaration::kMethod, #method, tag, ReflectKind::kNone, nullptr, nullptr,                  \
         &reflect_detail::Call<pointer, nullable>, reflect_detail::Method<decltype(pointer)>::kArity \
   }
 // A descriptor for Class with the given super descriptor (an address) and
 // declaration list; OSTREL_CLASS_NEW also lets the registry make new objects,
 // OSTREL_CLASS_CHECKED gives a check of usable objects.
-#define OSTREL_CLASS(Class, name, super, declarations) \
-  ClassDescriptor { super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, nullptr }
-#define OSTREL_CLASS_NEW(Class, name, super, declarations)                                                   \
-  ClassDescriptor {                                                                                          \
-    super, name, &typeid(Class), &reflect_detail::Create<Class>, declarations,                               \
-        &reflect_detail::IsInstance<Class>, nullptr                                                          \
+#define OSTREL_CLASS(Class, name, super, declarations)                                              \
+  ClassDescriptor {                                                                                 \
+    super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, nullptr \
   }
-#define OSTREL_CLASS_CHECKED(Class, name, super, declarations, check) \
-  ClassDescriptor { super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, check }
+#define OSTREL_CLASS_NEW(Class, name, super, declarations)                     \
+  ClassDescriptor {                                                            \
+    super, name, &typeid(Class), &reflect_detail::Create<Class>, declarations, \
+        &reflect_detail::IsInstance<Class>, nullptr                            \
+  }
+#define OSTREL_CLASS_CHECKED(Class, name, super, declarations, check)                             \
+  ClassDescriptor {                                                                               \
+    super, name, &typeid(Class), nullptr, declarations, &reflect_detail::IsInstance<Class>, check \
+  }

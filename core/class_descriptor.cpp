@@ -6,18 +6,26 @@
 
 #include "core/reflect_objects.h"
 
-constinit const ClassDescriptor kObjectClassDescriptor{nullptr, "Object", &typeid(Object),
-                                                       [] { return new Object; }, nullptr,
-                                                       [](const Object&) { return true; }, nullptr};
-constinit const ClassDescriptor kStringClassDescriptor{&kObjectClassDescriptor, "String", &typeid(StringObject),
-                                                       []() -> Object* { return new StringObject; }, nullptr,
-                                                       [](const Object& o) {
-                                                         return dynamic_cast<const StringObject*>(&o) != nullptr;
-                                                       },
+constinit const ClassDescriptor kObjectClassDescriptor{nullptr,         "Object",
+                                                       &typeid(Object), [] { return new Object; },
+                                                       nullptr,         [](const Object&) { return true; },
                                                        nullptr};
+constinit const ClassDescriptor kStringClassDescriptor{
+    &kObjectClassDescriptor,
+    "String",
+    &typeid(StringObject),
+    []() -> Object* { return new StringObject; },
+    nullptr,
+    [](const Object& o) { return dynamic_cast<const StringObject*>(&o) != nullptr; },
+    nullptr};
 constinit const ClassDescriptor kArrayClassDescriptor{
-    &kObjectClassDescriptor, "Array", &typeid(ArrayObject), nullptr, nullptr,
-    [](const Object& o) { return dynamic_cast<const ArrayObject*>(&o) != nullptr; }, nullptr};
+    &kObjectClassDescriptor,
+    "Array",
+    &typeid(ArrayObject),
+    nullptr,
+    nullptr,
+    [](const Object& o) { return dynamic_cast<const ArrayObject*>(&o) != nullptr; },
+    nullptr};
 
 namespace {
 
@@ -87,4 +95,3 @@ bool ClassExtends(const ClassDescriptor* cls, const ClassDescriptor* base) {
   }
   return false;
 }
-

@@ -41,7 +41,7 @@ struct ClassDeclaration {
                        kFunction = 7;
   int kind = kEnd;
   const char* name = nullptr;
-  const char* tag = nullptr;  // type tag, may end in a metadata block
+  const char* tag = nullptr;                 // type tag, may end in a metadata block
   ReflectKind storage = ReflectKind::kNone;  // fields: what the member holds
   ReflectGetter get = nullptr;
   ReflectSetter set = nullptr;  // null for a field scripts may only read
@@ -52,8 +52,8 @@ struct ClassDeclaration {
 struct ClassDescriptor {
   const ClassDescriptor* super = nullptr;  // none only for the root class
   const char* name = nullptr;
-  const std::type_info* type = nullptr;  // the C++ class, for finding an object's class
-  Object* (*create)() = nullptr;  // none for classes made only by their own Create functions
+  const std::type_info* type = nullptr;            // the C++ class, for finding an object's class
+  Object* (*create)() = nullptr;                   // none for classes made only by their own Create functions
   const ClassDeclaration* declarations = nullptr;  // ends at kind kEnd; may be null
   // 1 when the object is of this C++ class or derives from it.
   bool (*is_instance)(const Object& object) = nullptr;

@@ -6,33 +6,28 @@
 
 namespace {
 
-constinit const ClassDeclaration kIODeclarations[] = {
-    OSTREL_METHOD(TIO, Eof, "()i"),    OSTREL_METHOD(TIO, Pos, "()i"),   OSTREL_METHOD(TIO, Size, "()i"),
-    OSTREL_METHOD(TIO, Seek, "(i)i"),  OSTREL_METHOD(TIO, Flush, "()i"), OSTREL_METHOD(TIO, Close, "()i"),
-    {}};
+constinit const ClassDeclaration kIODeclarations[] = {OSTREL_METHOD(TIO, Eof, "()i"),
+                                                      OSTREL_METHOD(TIO, Pos, "()i"),
+                                                      OSTREL_METHOD(TIO, Size, "()i"),
+                                                      OSTREL_METHOD(TIO, Seek, "(i)i"),
+                                                      OSTREL_METHOD(TIO, Flush, "()i"),
+                                                      OSTREL_METHOD(TIO, Close, "()i"),
+                                                      {}};
 
 constinit const ClassDeclaration kStreamDeclarations[] = {
-    OSTREL_METHOD(TStream, SkipBytes, "(i)i"),
-    OSTREL_METHOD(TStream, ReadByte, "()i"),
-    OSTREL_METHOD(TStream, WriteByte, "(i)i"),
-    OSTREL_METHOD(TStream, ReadShort, "()i"),
-    OSTREL_METHOD(TStream, WriteShort, "(i)i"),
-    OSTREL_METHOD(TStream, ReadInt, "()i"),
-    OSTREL_METHOD(TStream, WriteInt, "(i)i"),
-    OSTREL_METHOD(TStream, ReadLong, "()l"),
-    OSTREL_METHOD(TStream, WriteLong, "(l)i"),
-    OSTREL_METHOD(TStream, ReadFloat, "()f"),
-    OSTREL_METHOD(TStream, WriteFloat, "(f)i"),
-    OSTREL_METHOD(TStream, ReadDouble, "()d"),
-    OSTREL_METHOD(TStream, WriteDouble, "(d)i"),
-    OSTREL_METHOD(TStream, ReadLine, "()$"),
-    OSTREL_METHOD(TStream, WriteLine, "($)i"),
-    OSTREL_METHOD(TStream, ReadString, "(i)$"),
-    OSTREL_METHOD(TStream, WriteString, "($)i"),
-    {}};
+    OSTREL_METHOD(TStream, SkipBytes, "(i)i"),   OSTREL_METHOD(TStream, ReadByte, "()i"),
+    OSTREL_METHOD(TStream, WriteByte, "(i)i"),   OSTREL_METHOD(TStream, ReadShort, "()i"),
+    OSTREL_METHOD(TStream, WriteShort, "(i)i"),  OSTREL_METHOD(TStream, ReadInt, "()i"),
+    OSTREL_METHOD(TStream, WriteInt, "(i)i"),    OSTREL_METHOD(TStream, ReadLong, "()l"),
+    OSTREL_METHOD(TStream, WriteLong, "(l)i"),   OSTREL_METHOD(TStream, ReadFloat, "()f"),
+    OSTREL_METHOD(TStream, WriteFloat, "(f)i"),  OSTREL_METHOD(TStream, ReadDouble, "()d"),
+    OSTREL_METHOD(TStream, WriteDouble, "(d)i"), OSTREL_METHOD(TStream, ReadLine, "()$"),
+    OSTREL_METHOD(TStream, WriteLine, "($)i"),   OSTREL_METHOD(TStream, ReadString, "(i)$"),
+    OSTREL_METHOD(TStream, WriteString, "($)i"), {}};
 
 constinit const ClassDescriptor kIOClass = OSTREL_CLASS(TIO, "TIO", &kObjectClassDescriptor, kIODeclarations);
-constinit const ClassDescriptor kStreamClass = OSTREL_CLASS(TStream, "TStream", &kIOClass, kStreamDeclarations);
+constinit const ClassDescriptor kStreamClass =
+    OSTREL_CLASS(TStream, "TStream", &kIOClass, kStreamDeclarations);
 
 }  // namespace
 

@@ -531,7 +531,8 @@ void ConvertArray(Object* array, LuaArgument& out, std::vector<Ref<Object>>& kee
   TTypeId* t = TTypeId::ForObject(array);
   if (!t || !t->ElementType()) return;  // an empty array: an empty table
   int n = t->ArrayLength(array, 0);
-  for (int i = 0; i < n; ++i) out.items.push_back(ConvertElement(t->GetArrayElement(array, i), t->ElementType(), keep));
+  for (int i = 0; i < n; ++i)
+    out.items.push_back(ConvertElement(t->GetArrayElement(array, i), t->ElementType(), keep));
 }
 
 void PushArgument(lua_State* L, const LuaArgument& a) {
@@ -776,7 +777,9 @@ Ref<Object> TLuaObject::Invoke(const std::string& name, const std::vector<Ref<Ob
 namespace {
 
 constinit const ClassDeclaration kLuaClassDeclarations[] = {
-    OSTREL_METHOD(TLuaClass, SourceCode, "()$"), OSTREL_METHOD(TLuaClass, SetSourceCode, "($):TLuaClass"), {}};
+    OSTREL_METHOD(TLuaClass, SourceCode, "()$"),
+    OSTREL_METHOD(TLuaClass, SetSourceCode, "($):TLuaClass"),
+    {}};
 constinit const ClassDescriptor kDummyLuaSuperClass =
     OSTREL_CLASS_NEW(TDummyLuaSuper, "TDummyLuaSuper", &kObjectClassDescriptor, nullptr);
 constinit const ClassDescriptor kLuaObjectClass =

@@ -30,7 +30,7 @@ struct ClassKeyLess {
 // The class-level state. Types live for the rest of the run: the state is made
 // once and never destroyed, and every type made is kept in `all`.
 struct Registry {
-  int count = 0;  // registered descriptors taken in
+  int count = 0;                          // registered descriptors taken in
   std::map<std::string, TTypeId*> names;  // lower-case name -> type
   std::map<TClass, TTypeId*, ClassKeyLess> classes;
   std::vector<Ref<TTypeId>> all;
@@ -112,7 +112,8 @@ ReflectValue WriteValue(const Ref<Object>& value, const TTypeId* type) {
   } else if (type == StringTypeId) {
     v.s = value ? value->ToString() : std::string();
   } else if (value) {
-    if (!ClassExtends(ObjectClassDescriptor(value.get()), type->_class)) throw RuntimeError(script_errors::kError);
+    if (!ClassExtends(ObjectClassDescriptor(value.get()), type->_class))
+      throw RuntimeError(script_errors::kError);
     if (const char* text = ObjectCheck(*value)) throw RuntimeError(text);
     v.o = value;
   }
@@ -176,7 +177,9 @@ long long TextToLong(const std::string& text) {
   return static_cast<long long>(n);
 }
 
-int TextToInt(const std::string& text) { return std::int32_t(std::uint32_t(std::uint64_t(TextToLong(text)))); }
+int TextToInt(const std::string& text) {
+  return std::int32_t(std::uint32_t(std::uint64_t(TextToLong(text))));
+}
 
 std::string FindMetaValue(const std::string& meta, const std::string& key) {
   if (key.empty()) return meta;
@@ -233,7 +236,9 @@ std::string TField::GetString(Object* object) const {
 
 int TField::GetInt(Object* object) const { return TextToInt(GetString(object)); }
 long long TField::GetLong(Object* object) const { return TextToLong(GetString(object)); }
-float TField::GetFloat(Object* object) const { return float(std::strtod(GetString(object).c_str(), nullptr)); }
+float TField::GetFloat(Object* object) const {
+  return float(std::strtod(GetString(object).c_str(), nullptr));
+}
 double TField::GetDouble(Object* object) const { return std::strtod(GetString(object).c_str(), nullptr); }
 
 void TField::Set(Object* object, const Ref<Object>& value) const {
@@ -247,8 +252,12 @@ void TField::SetLong(Object* object, long long value) const { SetString(object, 
 void TField::SetFloat(Object* object, float value) const {
   SetString(object, PrintNumber("%#.9g", double(value)));
 }
-void TField::SetDouble(Object* object, double value) const { SetString(object, PrintNumber("%#.17lg", value)); }
-void TField::SetString(Object* object, const std::string& value) const { Set(object, StringObject::Create(value)); }
+void TField::SetDouble(Object* object, double value) const {
+  SetString(object, PrintNumber("%#.17lg", value));
+}
+void TField::SetString(Object* object, const std::string& value) const {
+  Set(object, StringObject::Create(value));
+}
 
 // Methods.
 
@@ -554,9 +563,10 @@ std::vector<TTypeId*> TTypeId::EnumTypes() {
 
 namespace {
 
-constinit const ClassDeclaration kMemberDeclarations[] = {
-    OSTREL_METHOD(TMember, Name, "()$"), OSTREL_METHOD(TMember, TypeId, "():TTypeId"),
-    OSTREL_METHOD(TMember, MetaData, "($)$"), {}};
+constinit const ClassDeclaration kMemberDeclarations[] = {OSTREL_METHOD(TMember, Name, "()$"),
+                                                          OSTREL_METHOD(TMember, TypeId, "():TTypeId"),
+                                                          OSTREL_METHOD(TMember, MetaData, "($)$"),
+                                                          {}};
 constinit const ClassDeclaration kTypeIdDeclarations[] = {OSTREL_METHOD(TTypeId, Name, "()$"),
                                                           OSTREL_METHOD(TTypeId, MetaData, "($)$"),
                                                           OSTREL_METHOD(TTypeId, SuperType, "():TTypeId"),

@@ -36,7 +36,7 @@ class TClass : public Object {
 class TMember : public Object {
  public:
   std::string _name;
-  std::string _lowerName;  // for look-ups without regard to case
+  std::string _lowerName;      // for look-ups without regard to case
   TTypeId* _typeId = nullptr;  // a field's type or a method's result type
   std::string _meta;
 
@@ -94,7 +94,7 @@ class TTypeId : public Object {
   std::vector<TTypeId*> _derived;
   std::map<int, TTypeId*> _arrayTypes;  // array types made for this element type, by dimension count
   TTypeId* _elementType = nullptr;
-  int _dimensions = 0;  // for an array type
+  int _dimensions = 0;   // for an array type
   std::string _typeTag;  // element tag of new arrays, made on first use
 
   virtual std::string Name() const { return _name; }

@@ -28,26 +28,16 @@ constinit const ClassDeclaration kBrushDeclarations[] = {
     {}};
 
 constinit const ClassDeclaration kTextureDeclarations[] = {
-    OSTREL_READONLY_FIELD(TTexture, file, "$"),
-    OSTREL_READONLY_FIELD(TTexture, flags, "i"),
-    OSTREL_READONLY_FIELD(TTexture, blend, "i"),
-    OSTREL_READONLY_FIELD(TTexture, u_scale, "f"),
-    OSTREL_READONLY_FIELD(TTexture, v_scale, "f"),
-    OSTREL_READONLY_FIELD(TTexture, u_pos, "f"),
-    OSTREL_READONLY_FIELD(TTexture, v_pos, "f"),
-    OSTREL_READONLY_FIELD(TTexture, angle, "f"),
-    OSTREL_READONLY_FIELD(TTexture, width, "i"),
-    OSTREL_READONLY_FIELD(TTexture, height, "i"),
-    OSTREL_READONLY_FIELD(TTexture, no_frames, "i"),
-    OSTREL_METHOD(TTexture, TextureBlend, "(i)i"),
-    OSTREL_METHOD(TTexture, ScaleTexture, "(f,f)i"),
-    OSTREL_METHOD(TTexture, PositionTexture, "(f,f)i"),
-    OSTREL_METHOD(TTexture, RotateTexture, "(f)i"),
-    OSTREL_METHOD(TTexture, TextureWidth, "()i"),
-    OSTREL_METHOD(TTexture, TextureHeight, "()i"),
-    OSTREL_METHOD(TTexture, TextureName, "()$"),
-    OSTREL_METHOD(TTexture, CountMipmaps, "()i"),
-    {}};
+    OSTREL_READONLY_FIELD(TTexture, file, "$"),      OSTREL_READONLY_FIELD(TTexture, flags, "i"),
+    OSTREL_READONLY_FIELD(TTexture, blend, "i"),     OSTREL_READONLY_FIELD(TTexture, u_scale, "f"),
+    OSTREL_READONLY_FIELD(TTexture, v_scale, "f"),   OSTREL_READONLY_FIELD(TTexture, u_pos, "f"),
+    OSTREL_READONLY_FIELD(TTexture, v_pos, "f"),     OSTREL_READONLY_FIELD(TTexture, angle, "f"),
+    OSTREL_READONLY_FIELD(TTexture, width, "i"),     OSTREL_READONLY_FIELD(TTexture, height, "i"),
+    OSTREL_READONLY_FIELD(TTexture, no_frames, "i"), OSTREL_METHOD(TTexture, TextureBlend, "(i)i"),
+    OSTREL_METHOD(TTexture, ScaleTexture, "(f,f)i"), OSTREL_METHOD(TTexture, PositionTexture, "(f,f)i"),
+    OSTREL_METHOD(TTexture, RotateTexture, "(f)i"),  OSTREL_METHOD(TTexture, TextureWidth, "()i"),
+    OSTREL_METHOD(TTexture, TextureHeight, "()i"),   OSTREL_METHOD(TTexture, TextureName, "()$"),
+    OSTREL_METHOD(TTexture, CountMipmaps, "()i"),    {}};
 
 constinit const ClassDescriptor kBrushClass =
     OSTREL_CLASS_NEW(TBrush, "TBrush", &kObjectClassDescriptor, kBrushDeclarations);

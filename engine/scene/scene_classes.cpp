@@ -109,62 +109,63 @@ constinit const ClassDeclaration kCameraDeclarations[] = {
     OSTREL_METHOD(TCamera, CameraFogRange, "(f,f)i"),
     {}};
 
-constinit const ClassDeclaration kLightDeclarations[] = {
-    OSTREL_READONLY_FIELD(TLight, light_type, "i"),
-    OSTREL_READONLY_FIELD(TLight, range, "f"),
-    OSTREL_READONLY_FIELD(TLight, red, "f"),
-    OSTREL_READONLY_FIELD(TLight, green, "f"),
-    OSTREL_READONLY_FIELD(TLight, blue, "f"),
-    OSTREL_METHOD(TLight, LightRange, "(f)i"),
-    OSTREL_METHOD(TLight, LightColor, "(f,f,f)i"),
-    OSTREL_METHOD(TLight, LightConeAngles, "(f,f)i"),
-    {}};
+constinit const ClassDeclaration kLightDeclarations[] = {OSTREL_READONLY_FIELD(TLight, light_type, "i"),
+                                                         OSTREL_READONLY_FIELD(TLight, range, "f"),
+                                                         OSTREL_READONLY_FIELD(TLight, red, "f"),
+                                                         OSTREL_READONLY_FIELD(TLight, green, "f"),
+                                                         OSTREL_READONLY_FIELD(TLight, blue, "f"),
+                                                         OSTREL_METHOD(TLight, LightRange, "(f)i"),
+                                                         OSTREL_METHOD(TLight, LightColor, "(f,f,f)i"),
+                                                         OSTREL_METHOD(TLight, LightConeAngles, "(f,f)i"),
+                                                         {}};
 
-constinit const ClassDeclaration kMeshDeclarations[] = {
-    OSTREL_READONLY_FIELD(TMesh, min_x, "f"),
-    OSTREL_READONLY_FIELD(TMesh, min_y, "f"),
-    OSTREL_READONLY_FIELD(TMesh, min_z, "f"),
-    OSTREL_READONLY_FIELD(TMesh, max_x, "f"),
-    OSTREL_READONLY_FIELD(TMesh, max_y, "f"),
-    OSTREL_READONLY_FIELD(TMesh, max_z, "f"),
-    OSTREL_READONLY_FIELD(TMesh, no_surfs, "i"),
-    OSTREL_METHOD(TMesh, FlipMesh, "()i"),
-    OSTREL_METHOD(TMesh, PaintMesh, "(:TBrush)i"),
-    OSTREL_METHOD(TMesh, FitMesh, "(f,f,f,f,f,f,i)i"),
-    OSTREL_METHOD(TMesh, ScaleMesh, "(f,f,f)i"),
-    OSTREL_METHOD(TMesh, RotateMesh, "(f,f,f)i"),
-    OSTREL_METHOD(TMesh, PositionMesh, "(f,f,f)i"),
-    OSTREL_METHOD(TMesh, UpdateNormals, "()i"),
-    OSTREL_METHOD(TMesh, MeshWidth, "()f"),
-    OSTREL_METHOD(TMesh, MeshHeight, "()f"),
-    OSTREL_METHOD(TMesh, MeshDepth, "()f"),
-    OSTREL_METHOD(TMesh, CountSurfaces, "()i"),
-    OSTREL_METHOD(TMesh, CountVertices, "()i"),
-    OSTREL_METHOD(TMesh, CountTriangles, "()i"),
-    {}};
+constinit const ClassDeclaration kMeshDeclarations[] = {OSTREL_READONLY_FIELD(TMesh, min_x, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, min_y, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, min_z, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, max_x, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, max_y, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, max_z, "f"),
+                                                        OSTREL_READONLY_FIELD(TMesh, no_surfs, "i"),
+                                                        OSTREL_METHOD(TMesh, FlipMesh, "()i"),
+                                                        OSTREL_METHOD(TMesh, PaintMesh, "(:TBrush)i"),
+                                                        OSTREL_METHOD(TMesh, FitMesh, "(f,f,f,f,f,f,i)i"),
+                                                        OSTREL_METHOD(TMesh, ScaleMesh, "(f,f,f)i"),
+                                                        OSTREL_METHOD(TMesh, RotateMesh, "(f,f,f)i"),
+                                                        OSTREL_METHOD(TMesh, PositionMesh, "(f,f,f)i"),
+                                                        OSTREL_METHOD(TMesh, UpdateNormals, "()i"),
+                                                        OSTREL_METHOD(TMesh, MeshWidth, "()f"),
+                                                        OSTREL_METHOD(TMesh, MeshHeight, "()f"),
+                                                        OSTREL_METHOD(TMesh, MeshDepth, "()f"),
+                                                        OSTREL_METHOD(TMesh, CountSurfaces, "()i"),
+                                                        OSTREL_METHOD(TMesh, CountVertices, "()i"),
+                                                        OSTREL_METHOD(TMesh, CountTriangles, "()i"),
+                                                        {}};
 
-constinit const ClassDeclaration kSpriteDeclarations[] = {
-    OSTREL_READONLY_FIELD(TSprite, angle, "f"),
-    OSTREL_READONLY_FIELD(TSprite, scale_x, "f"),
-    OSTREL_READONLY_FIELD(TSprite, scale_y, "f"),
-    OSTREL_READONLY_FIELD(TSprite, view_mode, "i"),
-    OSTREL_METHOD(TSprite, RotateSprite, "(f)i"),
-    OSTREL_METHOD(TSprite, ScaleSprite, "(f,f)i"),
-    OSTREL_METHOD(TSprite, HandleSprite, "(f,f)i"),
-    OSTREL_METHOD(TSprite, SpriteViewMode, "(i)i"),
-    {}};
+constinit const ClassDeclaration kSpriteDeclarations[] = {OSTREL_READONLY_FIELD(TSprite, angle, "f"),
+                                                          OSTREL_READONLY_FIELD(TSprite, scale_x, "f"),
+                                                          OSTREL_READONLY_FIELD(TSprite, scale_y, "f"),
+                                                          OSTREL_READONLY_FIELD(TSprite, view_mode, "i"),
+                                                          OSTREL_METHOD(TSprite, RotateSprite, "(f)i"),
+                                                          OSTREL_METHOD(TSprite, ScaleSprite, "(f,f)i"),
+                                                          OSTREL_METHOD(TSprite, HandleSprite, "(f,f)i"),
+                                                          OSTREL_METHOD(TSprite, SpriteViewMode, "(i)i"),
+                                                          {}};
 
 constinit const ClassDescriptor kEntityClass =
     OSTREL_CLASS_CHECKED(TEntity, "TEntity", &kObjectClassDescriptor, kEntityDeclarations, &CheckEntity);
 constinit const ClassDescriptor kPivotClass = OSTREL_CLASS(TPivot, "TPivot", &kEntityClass, nullptr);
-constinit const ClassDescriptor kCameraClass = OSTREL_CLASS(TCamera, "TCamera", &kEntityClass, kCameraDeclarations);
-constinit const ClassDescriptor kLightClass = OSTREL_CLASS(TLight, "TLight", &kEntityClass, kLightDeclarations);
+constinit const ClassDescriptor kCameraClass =
+    OSTREL_CLASS(TCamera, "TCamera", &kEntityClass, kCameraDeclarations);
+constinit const ClassDescriptor kLightClass =
+    OSTREL_CLASS(TLight, "TLight", &kEntityClass, kLightDeclarations);
 constinit const ClassDescriptor kMeshClass = OSTREL_CLASS(TMesh, "TMesh", &kEntityClass, kMeshDeclarations);
-constinit const ClassDescriptor kSpriteClass = OSTREL_CLASS(TSprite, "TSprite", &kMeshClass, kSpriteDeclarations);
+constinit const ClassDescriptor kSpriteClass =
+    OSTREL_CLASS(TSprite, "TSprite", &kMeshClass, kSpriteDeclarations);
 
 }  // namespace
 
 void RegisterSceneClasses() {
-  for (const ClassDescriptor* d : {&kEntityClass, &kPivotClass, &kCameraClass, &kLightClass, &kMeshClass, &kSpriteClass})
+  for (const ClassDescriptor* d :
+       {&kEntityClass, &kPivotClass, &kCameraClass, &kLightClass, &kMeshClass, &kSpriteClass})
     RegisterClassDescriptor(*d);
 }

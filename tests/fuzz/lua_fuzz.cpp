@@ -47,20 +47,27 @@ class TFuzzShip : public Object {
   int Fail() { throw RuntimeError("fuzz failure"); }
 };
 
-constinit const ClassDeclaration kShipDecl[] = {
-    OSTREL_FIELD(TFuzzShip, b, "b"),          OSTREL_FIELD(TFuzzShip, s, "s"),
-    OSTREL_FIELD(TFuzzShip, i, "i"),          OSTREL_FIELD(TFuzzShip, l, "l"),
-    OSTREL_FIELD(TFuzzShip, f, "f"),          OSTREL_FIELD(TFuzzShip, d, "d"),
-    OSTREL_FIELD(TFuzzShip, text, "$"),       OSTREL_FIELD(TFuzzShip, other, ":TFuzzShip"),
-    OSTREL_FIELD(TFuzzShip, numbers, "[]i"),  OSTREL_METHOD(TFuzzShip, Boost, "(i)i"),
-    OSTREL_METHOD(TFuzzShip, Echo, "($)$"),   OSTREL_METHOD(TFuzzShip, Mix, "(d,f,l,b)d"),
-    OSTREL_METHOD(TFuzzShip, Spawn, "():TFuzzShip"), OSTREL_METHOD(TFuzzShip, Link, "(:TFuzzShip)i"),
-    OSTREL_METHOD(TFuzzShip, Fail, "()i"),    {}};
+constinit const ClassDeclaration kShipDecl[] = {OSTREL_FIELD(TFuzzShip, b, "b"),
+                                                OSTREL_FIELD(TFuzzShip, s, "s"),
+                                                OSTREL_FIELD(TFuzzShip, i, "i"),
+                                                OSTREL_FIELD(TFuzzShip, l, "l"),
+                                                OSTREL_FIELD(TFuzzShip, f, "f"),
+                                                OSTREL_FIELD(TFuzzShip, d, "d"),
+                                                OSTREL_FIELD(TFuzzShip, text, "$"),
+                                                OSTREL_FIELD(TFuzzShip, other, ":TFuzzShip"),
+                                                OSTREL_FIELD(TFuzzShip, numbers, "[]i"),
+                                                OSTREL_METHOD(TFuzzShip, Boost, "(i)i"),
+                                                OSTREL_METHOD(TFuzzShip, Echo, "($)$"),
+                                                OSTREL_METHOD(TFuzzShip, Mix, "(d,f,l,b)d"),
+                                                OSTREL_METHOD(TFuzzShip, Spawn, "():TFuzzShip"),
+                                                OSTREL_METHOD(TFuzzShip, Link, "(:TFuzzShip)i"),
+                                                OSTREL_METHOD(TFuzzShip, Fail, "()i"),
+                                                {}};
 constinit const ClassDescriptor kShipClass =
     OSTREL_CLASS_NEW(TFuzzShip, "TFuzzShip", &kObjectClassDescriptor, kShipDecl);
 
 constexpr std::size_t kMemoryLimit = 64 << 20;  // bytes Lua may hold
-constexpr std::size_t kSmallBlock = 256;        // always granted, so the binding's own small pushes never fail
+constexpr std::size_t kSmallBlock = 256;  // always granted, so the binding's own small pushes never fail
 constexpr long kInstructionLimit = 2000000;
 constexpr auto kTimeLimit = std::chrono::milliseconds(500);
 
@@ -74,7 +81,8 @@ void* Allocate(void*, void* block, std::size_t old_size, std::size_t new_size) {
     g_bytes -= old_size;
     return nullptr;
   }
-  if (new_size > old_size && new_size > kSmallBlock && g_bytes + (new_size - old_size) > kMemoryLimit) return nullptr;
+  if (new_size > old_size && new_size > kSmallBlock && g_bytes + (new_size - old_size) > kMemoryLimit)
+    return nullptr;
   void* p = std::realloc(block, new_size);
   if (p) g_bytes = g_bytes - old_size + new_size;
   return p;

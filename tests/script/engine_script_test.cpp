@@ -59,7 +59,8 @@ TEST_F(EngineScriptTest, ScriptMovesARealMesh) {
   LuaRegisterObject(cube, "cube");
   EXPECT_EQ(TTypeId::ForObject(cube)->Name(), "TMesh");
   // The stored position: z is kept negated.
-  ASSERT_EQ(Run("x, y, z = cube.px, cube.py, cube.pz; n = cube.CountSurfaces(); t = cube.CountTriangles()"), "");
+  ASSERT_EQ(Run("x, y, z = cube.px, cube.py, cube.pz; n = cube.CountSurfaces(); t = cube.CountTriangles()"),
+            "");
   EXPECT_EQ(Number("x"), 1);
   EXPECT_EQ(Number("y"), 2);
   EXPECT_EQ(Number("z"), -3);
@@ -75,15 +76,17 @@ TEST_F(EngineScriptTest, ScriptMovesARealMesh) {
   EXPECT_NEAR(cube->mat.grid[3][0], -1, 1e-5);
   // Position fields are read-only; the methods keep the matrix right.
   EXPECT_EQ(Run("cube.px = 5"), "ERROR");
-  ASSERT_EQ(Run("cube.brush.red = 0.25; cube.EntityAlpha(0.5); r = cube.brush.red; a = cube.brush.alpha"), "");
+  ASSERT_EQ(Run("cube.brush.red = 0.25; cube.EntityAlpha(0.5); r = cube.brush.red; a = cube.brush.alpha"),
+            "");
   EXPECT_EQ(cube->brush->red, 0.25f);
   EXPECT_EQ(Number("a"), 0.5);
 }
 
 TEST_F(EngineScriptTest, ScriptObjectWithAMeshAsSuper) {
   TMesh* cube = CreateCube();
-  auto cls = TLuaClass::Create("turns = 0\n"
-                               "function Update() TurnEntity(0, 5, 0); turns = turns + 1; return EntityYaw(0) end\n");
+  auto cls = TLuaClass::Create(
+      "turns = 0\n"
+      "function Update() TurnEntity(0, 5, 0); turns = turns + 1; return EntityYaw(0) end\n");
   auto script = TLuaObject::Create(cls, cube);
   ASSERT_TRUE(script);
   script->Invoke("Update");
@@ -129,7 +132,8 @@ TEST_F(EngineScriptTest, StreamsFromScripts) {
   unsigned char bytes[16] = {};
   Ref<TRamStream> stream = TRamStream::Create(bytes, sizeof bytes, 1, 1);
   LuaRegisterObject(stream, "stream");
-  ASSERT_EQ(Run("stream.WriteInt(-2); stream.WriteFloat(1.5); stream.Seek(0); i = stream.ReadInt(); f = stream.ReadFloat()"),
+  ASSERT_EQ(Run("stream.WriteInt(-2); stream.WriteFloat(1.5); stream.Seek(0); i = stream.ReadInt(); f = "
+                "stream.ReadFloat()"),
             "");
   EXPECT_EQ(Number("i"), -2);
   EXPECT_EQ(Number("f"), 1.5);
@@ -140,8 +144,8 @@ TEST_F(EngineScriptTest, StreamsFromScripts) {
 // Every member the engine, media and audio modules declare is taken in: a
 // typo in a tag or a wrong parameter count would silently drop it.
 TEST_F(EngineScriptTest, EveryDeclaredMemberIsTakenIn) {
-  const std::set<std::string> classes = {"TEntity", "TPivot", "TCamera",  "TLight", "TMesh",  "TSprite", "TBrush",
-                                         "TTexture", "TSound", "TChannel", "TIO",    "TStream"};
+  const std::set<std::string> classes = {"TEntity", "TPivot",   "TCamera", "TLight",   "TMesh", "TSprite",
+                                         "TBrush",  "TTexture", "TSound",  "TChannel", "TIO",   "TStream"};
   TTypeId::EnumTypes();
   int count = 0;
   const ClassDescriptor* const* list = RegisteredClassDescriptors(count);

@@ -36,15 +36,21 @@ class TShip : public Object {
   int Fail() { throw RuntimeError("engine failure"); }
 };
 
-constinit const ClassDeclaration kShipDecl[] = {
-    OSTREL_FIELD(TShip, speed, "f"),       OSTREL_FIELD(TShip, fuel, "i"),
-    OSTREL_FIELD(TShip, serial, "l"),      OSTREL_FIELD(TShip, heading, "d"),
-    OSTREL_FIELD(TShip, title, "$"),       OSTREL_FIELD(TShip, escort, ":TShip"),
-    OSTREL_METHOD(TShip, Boost, "(i)i"),   OSTREL_METHOD(TShip, Hail, "($)$"),
-    OSTREL_METHOD(TShip, Half, "(f)f"),    OSTREL_METHOD(TShip, GetSerial, "()l"),
-    OSTREL_METHOD(TShip, GetEscort, "():TShip"), OSTREL_METHOD(TShip, Fail, "()i"),
-    {}};
-constinit const ClassDescriptor kShipClass = OSTREL_CLASS_NEW(TShip, "TShip", &kObjectClassDescriptor, kShipDecl);
+constinit const ClassDeclaration kShipDecl[] = {OSTREL_FIELD(TShip, speed, "f"),
+                                                OSTREL_FIELD(TShip, fuel, "i"),
+                                                OSTREL_FIELD(TShip, serial, "l"),
+                                                OSTREL_FIELD(TShip, heading, "d"),
+                                                OSTREL_FIELD(TShip, title, "$"),
+                                                OSTREL_FIELD(TShip, escort, ":TShip"),
+                                                OSTREL_METHOD(TShip, Boost, "(i)i"),
+                                                OSTREL_METHOD(TShip, Hail, "($)$"),
+                                                OSTREL_METHOD(TShip, Half, "(f)f"),
+                                                OSTREL_METHOD(TShip, GetSerial, "()l"),
+                                                OSTREL_METHOD(TShip, GetEscort, "():TShip"),
+                                                OSTREL_METHOD(TShip, Fail, "()i"),
+                                                {}};
+constinit const ClassDescriptor kShipClass =
+    OSTREL_CLASS_NEW(TShip, "TShip", &kObjectClassDescriptor, kShipDecl);
 
 class LuaObjectTest : public ::testing::Test {
  protected:
@@ -69,8 +75,8 @@ class LuaObjectTest : public ::testing::Test {
   static std::string Global(const char* name) {
     lua_State* L = LuaState();
     lua_getglobal(L, name);
-    std::string s = lua_isnil(L, -1)                ? "nil"
-                    : lua_isboolean(L, -1)          ? (lua_toboolean(L, -1) ? "true" : "false")
+    std::string s = lua_isnil(L, -1)                 ? "nil"
+                    : lua_isboolean(L, -1)           ? (lua_toboolean(L, -1) ? "true" : "false")
                     : lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1)
                                                      : lua_typename(L, lua_type(L, -1));
     lua_pop(L, 1);
@@ -125,7 +131,8 @@ TEST_F(LuaObjectTest, ObjectFieldsAndResults) {
   EXPECT_EQ(Run("debug.setmetatable(io.stdout, debug.getmetatable(ship)); ship.escort = io.stdout"),
             "Value is not a program object");
   EXPECT_EQ(Run("debug.setmetatable(io.stdout, nil)"), "");
-  EXPECT_EQ(Run("local idx = debug.getmetatable(ship).__index; x = idx({}, 'speed')"), "Value is not a program object");
+  EXPECT_EQ(Run("local idx = debug.getmetatable(ship).__index; x = idx({}, 'speed')"),
+            "Value is not a program object");
 }
 
 TEST_F(LuaObjectTest, GcOfABoxReleasesOnceEvenWhenCalledByHand) {
@@ -161,10 +168,11 @@ TEST_F(LuaObjectTest, ErrorFromInsideAMethodBecomesALuaError) {
 }
 
 TEST_F(LuaObjectTest, ScriptObjectInvoke) {
-  auto cls = TLuaClass::Create("function Hello(s) return s .. '!' end\n"
-                               "function Table() return {} end\n"
-                               "function Count(t) return t[0] + t[1] + t[2] end\n"
-                               "function Add(a, b) return a + b end\n");
+  auto cls = TLuaClass::Create(
+      "function Hello(s) return s .. '!' end\n"
+      "function Table() return {} end\n"
+      "function Count(t) return t[0] + t[1] + t[2] end\n"
+      "function Add(a, b) return a + b end\n");
   auto obj = TLuaObject::Create(cls, ship);
   ASSERT_TRUE(obj);
   EXPECT_EQ(Text(obj->Invoke("Hello", {StringObject::Create("hi")})), "hi!");
@@ -180,17 +188,18 @@ TEST_F(LuaObjectTest, ScriptObjectInvoke) {
 
 TEST_F(LuaObjectTest, FreeNamesReachSelfSuperAndGlobals) {
   EXPECT_EQ(Run("gvalue = 'global'"), "");
-  auto cls = TLuaClass::Create("counter = 5\n"
-                               "function Go() return Boost(1) end\n"
-                               "function IsSelf() return self ~= _G and self.counter == 5 end\n"
-                               "function Speed() return speed end\n"
-                               "function G() return gvalue end\n");
+  auto cls = TLuaClass::Create(
+      "counter = 5\n"
+      "function Go() return Boost(1) end\n"
+      "function IsSelf() return self ~= _G and self.counter == 5 end\n"
+      "function Speed() return speed end\n"
+      "function G() return gvalue end\n");
   auto obj = TLuaObject::Create(cls, ship);
   ASSERT_TRUE(obj);
   EXPECT_EQ(Text(obj->Invoke("Go")), "1");
   EXPECT_EQ(ship->boosts, 1);
   EXPECT_EQ(Run("c = counter"), "");
-  EXPECT_EQ(Global("c"), "nil");  // top-level assignments stay in the environment
+  EXPECT_EQ(Global("c"), "nil");               // top-level assignments stay in the environment
   EXPECT_EQ(Text(obj->Invoke("IsSelf")), "");  // a boolean reads as ""
   ship->speed = 4;
   EXPECT_EQ(Text(obj->Invoke("Speed")), "4");

@@ -82,8 +82,10 @@ constinit const ClassDeclaration kFooDecl[] = {
 constinit const ClassDescriptor kBarClass = OSTREL_CLASS_NEW(TBar, "TBar", &kObjectClassDescriptor, kBarDecl);
 constinit const ClassDescriptor kFooClass =
     OSTREL_CLASS_NEW(TFoo, "TFoo{role=\"test class\" size=2}", &kBarClass, kFooDecl);
-constinit const ClassDescriptor kFooChildClass = OSTREL_CLASS_NEW(TFooChild, "TFooChild", &kFooClass, nullptr);
-constinit const ClassDescriptor kOtherClass = OSTREL_CLASS(TOther, "TOther", &kObjectClassDescriptor, nullptr);
+constinit const ClassDescriptor kFooChildClass =
+    OSTREL_CLASS_NEW(TFooChild, "TFooChild", &kFooClass, nullptr);
+constinit const ClassDescriptor kOtherClass =
+    OSTREL_CLASS(TOther, "TOther", &kObjectClassDescriptor, nullptr);
 
 class TypeIdTest : public ::testing::Test {
  protected:
@@ -182,8 +184,8 @@ TEST_F(TypeIdTest, FieldsInOrderThroughSuperClass) {
   std::vector<std::string> names;
   for (TField* f : TTypeId::ForName("TFooChild")->EnumFields()) names.push_back(f->Name());
   // Pointer tags and a tag that disagrees with the member are left out.
-  EXPECT_EQ(names, (std::vector<std::string>{"id", "speed", "count", "small", "mid", "big", "precise", "label",
-                                             "link", "numbers", "back"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"id", "speed", "count", "small", "mid", "big", "precise",
+                                             "label", "link", "numbers", "back"}));
   EXPECT_TRUE(TTypeId::ForName("TFooChild")->Fields().empty());
   EXPECT_EQ(Foo()->FindMethod("pointer"), nullptr);
   EXPECT_EQ(Foo()->FindMethod("wrongarity"), nullptr);
@@ -258,7 +260,8 @@ TEST_F(TypeIdTest, InvokeConvertsArgumentsAndResults) {
   EXPECT_EQ(Text(t->FindMethod("ADD")->Invoke(&foo, {S("2"), S("$10")})), "18");
   EXPECT_EQ(Text(t->FindMethod("Add")->Invoke(&foo, {S("2")})), "2");  // missing arguments are 0
   EXPECT_EQ(Text(t->FindMethod("Greet")->Invoke(&foo, {S("you")})), "hello you");
-  EXPECT_EQ(Text(t->FindMethod("Sum")->Invoke(&foo, {S("0.5"), S("1"), S("2"), S("3")})), "6.5000000000000000");
+  EXPECT_EQ(Text(t->FindMethod("Sum")->Invoke(&foo, {S("0.5"), S("1"), S("2"), S("3")})),
+            "6.5000000000000000");
   // A Long result is the number's text.
   EXPECT_EQ(Text(t->FindMethod("Twice")->Invoke(&foo, {S("4611686018427387903")})), "9223372036854775806");
   Ref<TBar> bar(new TBar);
@@ -352,8 +355,9 @@ TEST_F(TypeIdTest, NumberTextRules) {
   struct Case {
     const char* text;
     long long value;
-  } cases[] = {{"12", 12},  {"  +7x", 7}, {"-$ff", -255}, {"%1010", 10}, {"abc", 0},
-               {"", 0},     {"$", 0},     {"- 5", 0},     {"4294967297", 4294967297LL}};
+  } cases[] = {{"12", 12},    {"  +7x", 7}, {"-$ff", -255},
+               {"%1010", 10}, {"abc", 0},   {"", 0},
+               {"$", 0},      {"- 5", 0},   {"4294967297", 4294967297LL}};
   for (const Case& c : cases) EXPECT_EQ(TextToLong(c.text), c.value) << c.text;
   EXPECT_EQ(TextToInt("4294967297"), 1);
   EXPECT_EQ(TextToLong("99999999999999999999999"), TextToLong("99999999999999999999999"));  // wraps, no UB
