@@ -31,6 +31,7 @@ class TFoo : public TBar {
   virtual int Add(int a, int b) { return a + b; }
   virtual std::string Greet(const std::string& who) const { return "hello " + who; }
   double Sum(double a, double b, double c, int d) { return a + b + c + d; }
+  double Sum4(double a, double b, double c, double d) { return a + b + c + d; }
   long long Twice(long long v) { return v * 2; }
   int Linked(TBar* bar) { return bar ? bar->id : -1; }
   int Needs(const TBar& bar) { return bar.id; }
@@ -70,6 +71,7 @@ constinit const ClassDeclaration kFooDecl[] = {
     OSTREL_METHOD(TFoo, Add, "(i,i)i{doc=adds}"),
     OSTREL_METHOD(TFoo, Greet, "($)$"),
     OSTREL_METHOD(TFoo, Sum, "(d,d,d,i)d"),
+    OSTREL_METHOD(TFoo, Sum4, "(d,d,d,d)d"),
     OSTREL_METHOD(TFoo, Twice, "(l)l"),
     OSTREL_METHOD_NULLABLE(TFoo, Linked, "(:TBar)i"),
     OSTREL_METHOD_AS(Strict, "(:TBar)i", &TFoo::Linked),
@@ -262,6 +264,9 @@ TEST_F(TypeIdTest, InvokeConvertsArgumentsAndResults) {
   EXPECT_EQ(Text(t->FindMethod("Greet")->Invoke(&foo, {S("you")})), "hello you");
   EXPECT_EQ(Text(t->FindMethod("Sum")->Invoke(&foo, {S("0.5"), S("1"), S("2"), S("3")})),
             "6.5000000000000000");
+  // No argument-word limit: four Doubles pass like any other list.
+  EXPECT_EQ(Text(t->FindMethod("Sum4")->Invoke(&foo, {S("1"), S("2"), S("3"), S("4.5")})),
+            "10.500000000000000");
   // A Long result is the number's text.
   EXPECT_EQ(Text(t->FindMethod("Twice")->Invoke(&foo, {S("4611686018427387903")})), "9223372036854775806");
   Ref<TBar> bar(new TBar);
@@ -349,6 +354,9 @@ TEST_F(TypeIdTest, ArrayTypedFieldAndUnknownElementTag) {
   EXPECT_EQ(foo.numbers.get(), a.get());
   Ref<ArrayObject> odd = ArrayObject::Create(":NoSuchClass", {2});
   EXPECT_EQ(TTypeId::ForObject(odd), nullptr);
+  EXPECT_EQ(TagToTypeId("[]:NoSuchClass"), nullptr);
+  EXPECT_EQ(TagToTypeId("[;]i"), nullptr);
+  EXPECT_EQ(TagToTypeId("[,,]f")->Name(), "Float[,,]");
 }
 
 TEST_F(TypeIdTest, NumberTextRules) {
