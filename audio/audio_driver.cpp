@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/audio_classes.h"
 #include "audio/audio_module.h"
 #include "audio/audio_sample_loader.h"
 #include "core/debug_log.h"
@@ -32,6 +33,7 @@ TAudioDriver* Driver() {
 void InitAudio() {
   if (null_driver) return;
   null_driver = new TAudioDriver();
+  RegisterAudioClasses();
   OnExit([] {
     if (current_driver) {
       current_driver->Shutdown();

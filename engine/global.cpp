@@ -4,6 +4,7 @@
 
 #include "core/core_module.h"
 #include "engine/collision/world/collision_world.h"
+#include "engine/engine_classes.h"
 #include "engine/material/texture.h"
 #include "engine/material/texture_filter.h"
 #include "engine/model/animation.h"
@@ -169,4 +170,6 @@ void InitEngine() {
   InitPNGLoader();
   InitJPGLoader();
   InitEngineLists();
+  RegisterMaterialClasses();
+  RegisterSceneClasses();
 }

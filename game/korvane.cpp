@@ -16,6 +16,7 @@
 #include "media/tga_loader.h"
 #include "net/net_module.h"
 #include "process/process_module.h"
+#include "script/lua_object.h"
 #include "system/event_queue.h"
 #include "system/polled_input.h"
 #include "system/system.h"
@@ -40,6 +41,7 @@ void StartModules() {
   InitMixwellAudio();
   InitFreeTypeFontLoader();
   InitNet();
+  InitScript();
   InitTextStreams();
   InitOggAudioLoader();
   InitOpenALAudio();

@@ -12,4 +12,5 @@ void InitMedia() {
   new TRamStreamFactory;
   new TBankStreamFactory;
   new TXEndianStreamFactory;
+  RegisterStreamClasses();
 }

@@ -5,3 +5,6 @@
 
 // The stream factories: "incbin", banks, "littleendian"/"bigendian".
 void InitMedia();
+
+// The class descriptors of streams (InitMedia registers them).
+void RegisterStreamClasses();

@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libglew-dev libgl1-mesa-dri
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libvorbis-dev libopenal-dev
   libenet-dev liblua5.1-0-dev zlib1g-dev
+  # the LuaJIT build option (-DOSTREL_LUAJIT=ON)
+  libluajit-5.1-dev
   # the kvxconv model converter (glTF through tinygltf, which needs a JSON library)
   libtinygltf-dev nlohmann-json3-dev
   # tests and benchmarks
