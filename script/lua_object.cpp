@@ -311,6 +311,7 @@ int GcObject(lua_State* L) {
 
 // A free name inside a script object: its super object's member, else a global.
 int EnvironmentIndex(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);  // a script may call the metamethod itself
   lua_settop(L, 2);
   lua_pushliteral(L, "super");
   lua_rawget(L, 1);
@@ -326,6 +327,7 @@ int EnvironmentIndex(lua_State* L) {
 }
 
 int EnvironmentNewIndex(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);  // a script may call the metamethod itself
   lua_settop(L, 3);
   lua_rawset(L, 1);
   return 0;
